@@ -1,0 +1,34 @@
+# Our own code is built with warnings as errors; third-party headers come in as system headers.
+set(SNAPFOLK_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+    -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror)
+
+function(snapfolk_warnings target)
+  target_compile_options(${target} PRIVATE ${SNAPFOLK_WARNINGS})
+endfunction()
+
+# snapfolk_layer(<name> [DEPS <targets>...])
+# A static library of every .cpp below the calling folder.
+function(snapfolk_layer name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources} ${headers})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  snapfolk_warnings(${name})
+endfunction()
+
+# snapfolk_tests(<name> DIR <folder> DEPS <targets>...)
+# One test program per layer; every .cpp below DIR is a part of it.
+function(snapfolk_tests name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} snapfolk_test_support GTest::gmock GTest::gtest)
+  snapfolk_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SNAPFOLK_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+endfunction()
