@@ -87,7 +87,9 @@ TEST(TypeRegistryTest, EnumNamesAndAttributes) {
     EXPECT_FALSE(c->EnumValueOf("Blue").has_value());
     Register<Base>().Attr(Tag("base"));
     Register<Record>();  // its bases come with registration; do not rely on an earlier test
-    EXPECT_EQ(TypeOf<Record>()->GetAttribute<Tag>()->text, "base");  // inherited
+    const Tag* inherited = TypeOf<Record>()->GetAttribute<Tag>();
+    ASSERT_NE(inherited, nullptr);
+    EXPECT_EQ(inherited->text, "base");
     EXPECT_THROW(Register<Base>().MemberAttr("nope", Tag("x")), ArgumentException);
 }
 
