@@ -512,7 +512,9 @@ TEST_F(JsonTest, RunTimeTypesGoThroughTheRegistry) {
     EXPECT_THROW(Json::SerializeObject(&item, TypeOf<Inventory>()), InvalidOperationException);
     auto config = Json::DeserializeObject(R"({"$type":"JsonProbe.AnalyticsConfig","enabled":true})",
                                           TypeOf<IGameConfig>());
-    EXPECT_TRUE(dynamic_cast<AnalyticsConfig*>(static_cast<IGameConfig*>(config.get()))->enabled);
+    auto* analytics = dynamic_cast<AnalyticsConfig*>(static_cast<IGameConfig*>(config.get()));
+    ASSERT_NE(analytics, nullptr);
+    EXPECT_TRUE(analytics->enabled);
 }
 
 TEST_F(JsonTest, TextThatIsNotUtf8CannotBeWritten) {

@@ -86,6 +86,8 @@ TEST(TypeRegistryTest, EnumNamesAndAttributes) {
     EXPECT_EQ(c->EnumNameOf(1), "Red");
     EXPECT_FALSE(c->EnumValueOf("Blue").has_value());
     Register<Base>().Attr(Tag("base"));
+    Register<Record>();  // bases are known once registered; ctest runs each test alone
+    ASSERT_NE(TypeOf<Record>()->GetAttribute<Tag>(), nullptr);
     EXPECT_EQ(TypeOf<Record>()->GetAttribute<Tag>()->text, "base");  // inherited
     EXPECT_THROW(Register<Base>().MemberAttr("nope", Tag("x")), ArgumentException);
 }
