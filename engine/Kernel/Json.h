@@ -12,8 +12,8 @@
 // "$type" member naming the concrete type (registry full name) and read back as that type;
 // on reading, "$type" must name a registered, creatable type assignable to Base. Writing an
 // object whose type lacks the hooks of RegisterRecord that way is an InvalidOperationException
-// (it would not read back). A member
-// leading back to an object that is being written is left out (reference loops ignored).
+// (it would not read back). A member leading back to an object that is being written is left
+// out (reference loops ignored).
 //
 // Types with their own to_json / from_json found by ADL keep them: member values go through
 // nlohmann, so such a wrapper (a reactive value, say) is written as whatever its functions
