@@ -141,9 +141,10 @@ public:
         return nullptr;
     }
 
-    // JSON glue, set for types that the JSON layer knows how to write and read.
-    std::function<void(const void*, nlohmann::json&)> ToJson;
-    std::function<void(const nlohmann::json&, void*)> FromJson;
+    // JSON glue, set for types that the JSON layer knows how to write and read (Json.h,
+    // RegisterRecord). The value keeps object members in insertion order.
+    std::function<void(const void*, nlohmann::ordered_json&)> ToJson;
+    std::function<void(const nlohmann::ordered_json&, void*)> FromJson;
     // Copies the value stored at one address to another of the same type.
     std::function<void(const void*, void*)> CopyValue;
     // For polymorphic types: the address of the most-derived object and its type.
@@ -278,7 +279,11 @@ template <class T>
 const TypeInfo* MakeTypeInfo() {
     // Arguments first: they may create other entries, which takes the registry lock.
     std::vector<Type> arguments = KindTraits<T>::Arguments();
-    return TypeRegistry::Instance().GetOrAdd(typeid(T), [&](TypeInfo& info) { InitShape<T>(info, arguments); });
+    TypeInfo* info =
+        TypeRegistry::Instance().GetOrAdd(typeid(T), [&](TypeInfo& i) { InitShape<T>(i, arguments); });
+    // Described bases are part of the shape: known without registration.
+    FillDescribedBases<T>(*info);
+    return info;
 }
 
 }  // namespace detail

@@ -1,0 +1,412 @@
+#include "engine/Kernel/KeyValueStore.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "engine/Kernel/Errors.h"
+#include "engine/Kernel/Json.h"
+#include "engine/Kernel/Paths.h"
+#include "tests/support/RuntimeFixture.h"
+
+namespace StoreProbe {
+
+struct ILocalData {
+    virtual ~ILocalData() = default;
+};
+BOOST_DESCRIBE_STRUCT(ILocalData, (), ())
+
+struct IPart {
+    virtual ~IPart() = default;
+};
+BOOST_DESCRIBE_STRUCT(IPart, (), ())
+struct Wheel : IPart {
+    int size = 0;
+};
+BOOST_DESCRIBE_STRUCT(Wheel, (IPart), (size))
+
+struct Garage;
+// A saved record with a part held through its interface and a link back to its owner.
+struct Car : ILocalData {
+    std::string name;
+    std::shared_ptr<IPart> part;
+    std::shared_ptr<Garage> owner;
+};
+BOOST_DESCRIBE_STRUCT(Car, (ILocalData), (name, part, owner))
+struct Garage : ILocalData {
+    std::vector<std::shared_ptr<Car>> cars;
+};
+BOOST_DESCRIBE_STRUCT(Garage, (ILocalData), (cars))
+
+}  // namespace StoreProbe
+
+namespace Engine {
+namespace {
+using ::testing::HasSubstr;
+
+class KeyValueStoreTest : public Testing::RuntimeFixture {
+protected:
+    KeyValueStoreTest() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "snapfolk-kv-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        folder_ = pattern;
+        file_ = folder_ / "prefs.json";
+    }
+    ~KeyValueStoreTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    static void WriteFile(const std::filesystem::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string ReadFile(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::filesystem::path folder_, file_;
+};
+
+TEST_F(KeyValueStoreTest, ValuesAreVisibleAtOnceAndSurviveAReopen) {
+    {
+        KeyValueStore store(file_);
+        EXPECT_FALSE(store.HasKey("name"));
+        store.SetString("name", "Ann \"the\" nurse\n\u00e9");
+        store.SetString("", "empty key");
+        store.SetInt("min", std::numeric_limits<int>::min());
+        store.SetFloat("volume", 0.1f);
+        store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        store.SetFloat("-inf", -std::numeric_limits<float>::infinity());
+        store.SetInt("gone", 1);
+        store.DeleteKey("gone");
+        EXPECT_EQ(store.GetString("name"), "Ann \"the\" nurse\n\u00e9");
+        EXPECT_EQ(store.GetInt("min"), std::numeric_limits<int>::min());
+        EXPECT_FALSE(store.HasKey("gone"));
+        EXPECT_FALSE(std::filesystem::exists(file_));  // nothing written before Save
+        store.Save();
+    }
+    KeyValueStore again(file_);
+    EXPECT_EQ(again.GetString("name"), "Ann \"the\" nurse\n\u00e9");
+    EXPECT_EQ(again.GetString(""), "empty key");
+    EXPECT_EQ(again.GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(again.GetFloat("volume"), 0.1f);
+    EXPECT_TRUE(std::isnan(again.GetFloat("nan")));
+    EXPECT_EQ(again.GetFloat("-inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_FALSE(again.HasKey("gone"));
+    EXPECT_EQ(log.Count(LogType::Error), 0u);
+
+    again.DeleteAll();
+    again.Save();
+    EXPECT_FALSE(KeyValueStore(file_).HasKey("name"));
+}
+
+TEST_F(KeyValueStoreTest, AKeyOfAnotherKindReadsAsTheDefault) {
+    KeyValueStore store(file_);
+    store.SetString("text", "12");
+    store.SetInt("int", 12);
+    store.SetFloat("float", 1.5f);
+    EXPECT_EQ(store.GetInt("text", -1), -1);
+    EXPECT_EQ(store.GetFloat("text", -1.0f), -1.0f);
+    EXPECT_EQ(store.GetString("int", "d"), "d");
+    EXPECT_EQ(store.GetFloat("int", -1.0f), -1.0f);
+    EXPECT_EQ(store.GetInt("float", -1), -1);
+    EXPECT_EQ(store.GetString("missing", "d"), "d");
+    // Setting another kind replaces the value.
+    store.SetInt("text", 3);
+    EXPECT_EQ(store.GetInt("text"), 3);
+    EXPECT_EQ(store.GetString("text", "d"), "d");
+}
+
+TEST_F(KeyValueStoreTest, TextThatIsNotUtf8IsRefused) {
+    KeyValueStore store(file_);
+    EXPECT_THROW(store.SetString("k", "\xff"), ArgumentException);
+    EXPECT_THROW(store.SetString("k", "\xed\xa0\x80"), ArgumentException);  // a surrogate
+    EXPECT_THROW(store.SetInt("\xc0\xaf", 1), ArgumentException);           // an overlong '/'
+    EXPECT_FALSE(store.HasKey("k"));
+    store.SetString("k", "\xf0\x9f\x98\x80");
+    store.Save();
+    EXPECT_EQ(KeyValueStore(file_).GetString("k"), "\xf0\x9f\x98\x80");
+}
+
+struct BadFile {
+    const char* name;
+    const char* text;
+    const char* reason;
+};
+
+TEST_F(KeyValueStoreTest, ABadFileIsReportedKeptAsideAndNeverOverwritten) {
+    const BadFile cases[] = {
+        {"empty", "", "it is not JSON"},
+        {"torn", R"({"format":1,"values":{"a":{"int":1})", "it is not JSON"},
+        {"other shape", "[1,2]", "not a key-value store"},
+        {"other format", R"({"format":2,"values":{}})", "not a key-value store"},
+        {"wrong kind of value", R"({"format":1,"values":{"a":{"int":"x"}}})",
+         "the value of \"a\" is malformed"},
+        {"int out of range", R"({"format":1,"values":{"a":{"int":2147483648}}})", "malformed"},
+        {"two kinds", R"({"format":1,"values":{"a":{"int":1,"float":1}}})", "malformed"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        std::filesystem::path file = folder_ / (std::string(c.name) + ".json");
+        WriteFile(file, c.text);
+        KeyValueStore store(file);
+        EXPECT_FALSE(store.HasKey("a"));
+        auto errors = log.Messages(LogType::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0], HasSubstr(file.string()));
+        EXPECT_THAT(errors[0], HasSubstr(c.reason));
+        EXPECT_THAT(errors[0], HasSubstr("kept as " + file.string() + ".corrupt"));
+        store.SetInt("a", 5);
+        store.Save();
+        EXPECT_EQ(ReadFile(file.string() + ".corrupt"), c.text);
+        EXPECT_EQ(KeyValueStore(file).GetInt("a"), 5);
+    }
+
+    // A second bad file does not replace the first one kept.
+    WriteFile(file_, "first");
+    KeyValueStore(file_).Save();
+    WriteFile(file_, "second");
+    KeyValueStore third(file_);
+    EXPECT_EQ(ReadFile(file_.string() + ".corrupt"), "first");
+    EXPECT_EQ(ReadFile(file_.string() + ".corrupt-2"), "second");
+}
+
+TEST_F(KeyValueStoreTest, AnUnreadableFileIsMovedAsideToo) {
+    std::filesystem::create_directory(file_);  // opens, but cannot be read
+    WriteFile(file_ / "inside", "kept");
+    KeyValueStore store(file_);
+    EXPECT_TRUE(log.Contains(LogType::Error, "it cannot be read"));
+    store.SetInt("a", 1);
+    store.Save();
+    EXPECT_EQ(ReadFile(file_.string() + ".corrupt/inside"), "kept");
+    EXPECT_EQ(KeyValueStore(file_).GetInt("a"), 1);
+}
+
+TEST_F(KeyValueStoreTest, ASaveThatCannotWriteFailsAndKeepsTheOldFile) {
+    KeyValueStore store(file_);
+    store.SetInt("a", 1);
+    store.Save();
+    std::filesystem::create_directory(file_.string() + ".tmp");  // the temporary cannot be made
+    store.SetInt("a", 2);
+    EXPECT_THROW(store.Save(), IOException);
+    EXPECT_EQ(KeyValueStore(file_).GetInt("a"), 1);
+}
+
+TEST_F(KeyValueStoreTest, ConcurrentSetsGetsAndSavesKeepEveryValue) {
+    KeyValueStore store(file_);
+    constexpr int kThreads = 4, kKeys = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&store, t] {
+            for (int i = 0; i < kKeys; ++i) {
+                std::string key = std::to_string(t) + "/" + std::to_string(i);
+                store.SetInt(key, i);
+                if (store.GetInt(key, -1) != i) store.SetString("mismatch", key);
+                if (i % 50 == 0) store.Save();
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    store.Save();
+    KeyValueStore loaded(file_);
+    EXPECT_FALSE(loaded.HasKey("mismatch"));
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kKeys; ++i)
+            EXPECT_EQ(loaded.GetInt(std::to_string(t) + "/" + std::to_string(i), -1), i);
+}
+
+TEST_F(KeyValueStoreTest, TheMainStoreLivesInTheDataFolder) {
+    Paths::SetPersistentDataPath(folder_);
+    WriteFile(folder_ / KeyValueStore::kFileName,
+              R"({"format":1,"values":{"LD_StoreRating":{"string":"TRUE"}}})");
+    KeyValueStore& main = KeyValueStore::Main();
+    EXPECT_EQ(&main, &KeyValueStore::Main());
+    EXPECT_EQ(main.File(), folder_ / KeyValueStore::kFileName);
+    EXPECT_EQ(main.GetString("LD_StoreRating"), "TRUE");
+    Paths::Reset();
+}
+
+// Saved records: one JSON document per record type, written and read by run-time type.
+TEST_F(KeyValueStoreTest, SavedRecordsRoundTripAsJsonDocuments) {
+    using namespace StoreProbe;
+    Register<ILocalData>();
+    Register<IPart>();
+    Json::RegisterRecord<Wheel>();
+    Json::RegisterRecord<Car>();
+    Json::RegisterRecord<Garage>();
+
+    auto garage = std::make_shared<Garage>();
+    auto car = std::make_shared<Car>();
+    car->name = "van";
+    car->part = std::make_shared<Wheel>();
+    std::static_pointer_cast<Wheel>(car->part)->size = 16;
+    car->owner = garage;  // leads back to the record being written
+    garage->cars = {car};
+    {
+        KeyValueStore store(file_);
+        store.SetString("LD-Garage", Json::SerializeObject(garage.get(), TypeOf<Garage>()));
+        store.SetString("LD-Broken", "null");
+        store.Save();
+    }
+    car->owner.reset();
+
+    KeyValueStore store(file_);
+    EXPECT_EQ(store.GetString("LD-Garage"),
+              R"({"cars":[{"name":"van","part":{"$type":"StoreProbe.Wheel","size":16}}]})");
+    auto loaded = Json::DeserializeObject(store.GetString("LD-Garage"), TypeOf<Garage>());
+    auto* back = static_cast<Garage*>(loaded.get());
+    ASSERT_EQ(back->cars.size(), 1u);
+    EXPECT_EQ(back->cars[0]->name, "van");
+    ASSERT_NE(dynamic_cast<Wheel*>(back->cars[0]->part.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<Wheel*>(back->cars[0]->part.get())->size, 16);
+    // A stored null is no record.
+    EXPECT_EQ(Json::DeserializeObject(store.GetString("LD-Broken"), TypeOf<Car>()), nullptr);
+}
+
+// ---- Crash safety: a child process saves in a loop and is killed with SIGKILL ----
+
+constexpr int kRecords = 100;
+
+std::string RecordText(int i, int generation) {
+    return "{\"gen\":" + std::to_string(generation) + ",\"t\":\"" +
+           std::string(3000, static_cast<char>('a' + (i + generation) % 26)) + "\"}";
+}
+
+// Two complete contents of the same size, told apart by every value.
+void Fill(KeyValueStore& store, int generation) {
+    for (int i = 0; i < kRecords; ++i)
+        store.SetString("LD-Record" + std::to_string(i), RecordText(i, generation));
+    store.SetInt("generation", generation);
+}
+
+// Which generation a file holds; -1 when it is not exactly one complete content.
+int GenerationOf(const std::filesystem::path& file) {
+    LogCapture capture;
+    KeyValueStore store(file);
+    if (capture.Count(LogType::Error) != 0) return -1;
+    int generation = store.GetInt("generation", -1);
+    if (generation < 0) return -1;
+    for (int i = 0; i < kRecords; ++i)
+        if (store.GetString("LD-Record" + std::to_string(i)) != RecordText(i, generation)) return -1;
+    return generation;
+}
+
+// Runs `body` in a child process that reports through `report` (write end of a pipe).
+template <class F>
+pid_t Spawn(int& readEnd, F body) {
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        ::close(fds[0]);
+        try {
+            body(fds[1]);
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    ::close(fds[1]);
+    readEnd = fds[0];
+    return pid;
+}
+
+void KillAndReap(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended on its own: " << status;
+}
+
+// The child saves generations 1, 0, 1, 0 ... over a file that holds generation 0.
+void SaveForever(const std::filesystem::path& file, KeyValueStore::SaveStep stopAt, int stopSave, int report,
+                 bool stop) {
+    KeyValueStore store(file);
+    int saves = 0;
+    bool reporting = true;
+    store.SetSaveObserver([&](KeyValueStore::SaveStep step) {
+        if (!stop) {
+            char c = static_cast<char>(step);
+            // The parent kills after a number of steps; later steps need not be read.
+            if (reporting && ::write(report, &c, 1) != 1) reporting = false;
+            return;
+        }
+        if (saves == stopSave && step == stopAt) {
+            char c = static_cast<char>(step);
+            if (::write(report, &c, 1) != 1) ::_exit(4);
+            for (;;) ::pause();
+        }
+    });
+    for (;; ++saves) {
+        Fill(store, (saves + 1) % 2);
+        store.Save();
+    }
+}
+
+TEST_F(KeyValueStoreTest, AKillAtAnyStepOfASaveLeavesTheOldOrTheNewContent) {
+    using Step = KeyValueStore::SaveStep;
+    {
+        KeyValueStore store(file_);
+        Fill(store, 0);
+        store.Save();
+    }
+    ASSERT_EQ(GenerationOf(file_), 0);
+
+    // Stopped exactly at each step of a save: before the rename the old content is there,
+    // from the rename on the new one.
+    const Step steps[] = {Step::TempOpened, Step::ChunkWritten, Step::TempSynced, Step::Renamed,
+                          Step::FolderSynced};
+    for (int save : {0, 1}) {
+        for (Step step : steps) {
+            SCOPED_TRACE("save " + std::to_string(save) + " step " + std::to_string(static_cast<int>(step)));
+            {
+                KeyValueStore reset(file_);
+                Fill(reset, 0);
+                reset.Save();
+            }
+            int readEnd = -1;
+            pid_t pid = Spawn(readEnd, [&](int report) { SaveForever(file_, step, save, report, true); });
+            char reached = 0;
+            ssize_t got = ::read(readEnd, &reached, 1);
+            ::close(readEnd);
+            KillAndReap(pid);
+            ASSERT_EQ(got, 1) << "the child ended before the step";
+            int before = save == 0 ? 0 : 1;  // save 0 writes generation 1 over 0; save 1 writes 0 over 1
+            int after = 1 - before;
+            bool renamed = step == Step::Renamed || step == Step::FolderSynced;
+            EXPECT_EQ(GenerationOf(file_), renamed ? after : before);
+        }
+    }
+
+    // Killed at seeded moments while it runs freely: always one complete content.
+    std::mt19937 random(20240611);
+    for (int trial = 0; trial < 12; ++trial) {
+        int stepsBeforeKill = std::uniform_int_distribution<int>(0, 40)(random);
+        SCOPED_TRACE("kill after " + std::to_string(stepsBeforeKill) + " steps");
+        int readEnd = -1;
+        pid_t pid =
+            Spawn(readEnd, [&](int report) { SaveForever(file_, Step::TempOpened, 0, report, false); });
+        int read = 0;
+        for (char c = 0; read < stepsBeforeKill && ::read(readEnd, &c, 1) == 1;) ++read;
+        KillAndReap(pid);
+        ::close(readEnd);
+        ASSERT_EQ(read, stepsBeforeKill) << "the child ended early";
+        int generation = GenerationOf(file_);
+        EXPECT_TRUE(generation == 0 || generation == 1) << generation;
+    }
+}
+
+}  // namespace
+}  // namespace Engine
