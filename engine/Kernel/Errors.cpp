@@ -27,7 +27,8 @@ ArgumentOutOfRangeException::ArgumentOutOfRangeException(const std::string& para
                                                          const std::string& actualValue,
                                                          const std::string& message)
     : ArgumentException(
-          (message.empty() ? std::string("Specified argument was out of the range of valid values.") : message),
+          (message.empty() ? std::string("Specified argument was out of the range of valid values.")
+                           : message),
           paramName),
       actualValue_(actualValue) {}
 

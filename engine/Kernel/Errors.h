@@ -13,11 +13,11 @@ public:
     virtual const char* KindName() const noexcept { return "Exception"; }
 };
 
-#define ENGINE_EXCEPTION_KIND(Name, Base)                                         \
-    class Name : public Base {                                                    \
-    public:                                                                       \
-        using Base::Base;                                                         \
-        const char* KindName() const noexcept override { return #Name; }          \
+#define ENGINE_EXCEPTION_KIND(Name, Base)                                \
+    class Name : public Base {                                           \
+    public:                                                              \
+        using Base::Base;                                                \
+        const char* KindName() const noexcept override { return #Name; } \
     };
 
 class ArgumentException : public Exception {

@@ -13,7 +13,8 @@ FrameLoop& FrameLoop::Main() {
     return loop;
 }
 
-FrameLoop::FrameLoop() : wallStart_(std::chrono::steady_clock::now()), mainThread_(std::this_thread::get_id()) {}
+FrameLoop::FrameLoop()
+    : wallStart_(std::chrono::steady_clock::now()), mainThread_(std::this_thread::get_id()) {}
 
 FrameLoop::~FrameLoop() {
     // Pending waits own coroutine frames; drop them while the loop still exists.
@@ -34,9 +35,12 @@ double FrameLoop::Realtime() const {
 
 double FrameLoop::Now(TimeKind kind) const {
     switch (kind) {
-        case TimeKind::Scaled: return time_;
-        case TimeKind::Unscaled: return unscaledTime_;
-        case TimeKind::Realtime: return Realtime();
+        case TimeKind::Scaled:
+            return time_;
+        case TimeKind::Unscaled:
+            return unscaledTime_;
+        case TimeKind::Realtime:
+            return Realtime();
     }
     return time_;
 }
@@ -47,13 +51,15 @@ double FrameLoop::Delta(TimeKind kind) const {
 
 void FrameLoop::SetTimeScale(float scale) {
     if (!(scale >= 0.0f) || !std::isfinite(scale))
-        throw ArgumentOutOfRangeException("timeScale", std::to_string(scale), "Time scale must be zero or more.");
+        throw ArgumentOutOfRangeException("timeScale", std::to_string(scale),
+                                          "Time scale must be zero or more.");
     timeScale_ = scale;
 }
 
 void FrameLoop::SetFixedDeltaTime(float step) {
     if (!(step > 0.0f) || !std::isfinite(step))
-        throw ArgumentOutOfRangeException("fixedDeltaTime", std::to_string(step), "The fixed step must be positive.");
+        throw ArgumentOutOfRangeException("fixedDeltaTime", std::to_string(step),
+                                          "The fixed step must be positive.");
     fixedDelta_ = step;
 }
 
@@ -117,7 +123,8 @@ void FrameLoop::RunPhase(FramePhase phase) {
 }
 
 void FrameLoop::Step(double unscaledDelta) {
-    if (!IsMainThread()) throw InvalidOperationException("The frame loop can only be stepped on the main thread.");
+    if (!IsMainThread())
+        throw InvalidOperationException("The frame loop can only be stepped on the main thread.");
     if (inFrame_) throw InvalidOperationException("A frame cannot be stepped from inside a frame.");
     if (!(unscaledDelta >= 0.0) || !std::isfinite(unscaledDelta))
         throw ArgumentOutOfRangeException("unscaledDelta", std::to_string(unscaledDelta));
@@ -176,7 +183,8 @@ void FrameLoop::RunRealTime(const std::function<bool()>& done, int targetFps) {
     using clock = std::chrono::steady_clock;
     if (targetFps <= 0) throw ArgumentOutOfRangeException("targetFps", std::to_string(targetFps));
     realtimeFromWallClock_ = true;
-    wallStart_ = clock::now() - std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(virtualRealtime_));
+    wallStart_ = clock::now() -
+                 std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(virtualRealtime_));
     const auto frame = std::chrono::duration<double>(1.0 / targetFps);
     auto last = clock::now();
     while (!quitting_ && !done()) {
@@ -234,14 +242,18 @@ void FrameLoop::ReapWorkers(bool all) {
         if (w.thread.joinable()) w.thread.join();
 }
 
-void FrameLoop::JoinWorkers() { ReapWorkers(true); }
+void FrameLoop::JoinWorkers() {
+    ReapWorkers(true);
+}
 
 void FrameLoop::SetPaused(bool paused) {
     paused_ = paused;
     ApplicationPause.Invoke(paused);
 }
 
-void FrameLoop::SetFocused(bool focused) { ApplicationFocus.Invoke(focused); }
+void FrameLoop::SetFocused(bool focused) {
+    ApplicationFocus.Invoke(focused);
+}
 
 void FrameLoop::Quit() {
     if (quitting_) return;

@@ -154,15 +154,33 @@ private:
 
 // The time accessors of the main loop, for code that reads time the way game code does.
 namespace Time {
-inline float DeltaTime() { return FrameLoop::Main().DeltaTime(); }
-inline float UnscaledDeltaTime() { return FrameLoop::Main().UnscaledDeltaTime(); }
-inline float GameTime() { return FrameLoop::Main().Time(); }
-inline float UnscaledTime() { return FrameLoop::Main().UnscaledTime(); }
-inline float RealtimeSinceStartup() { return FrameLoop::Main().RealtimeSinceStartup(); }
-inline float TimeScale() { return FrameLoop::Main().TimeScale(); }
-inline void SetTimeScale(float scale) { FrameLoop::Main().SetTimeScale(scale); }
-inline float FixedDeltaTime() { return FrameLoop::Main().FixedDeltaTime(); }
-inline int64_t FrameCount() { return FrameLoop::Main().FrameCount(); }
+inline float DeltaTime() {
+    return FrameLoop::Main().DeltaTime();
+}
+inline float UnscaledDeltaTime() {
+    return FrameLoop::Main().UnscaledDeltaTime();
+}
+inline float GameTime() {
+    return FrameLoop::Main().Time();
+}
+inline float UnscaledTime() {
+    return FrameLoop::Main().UnscaledTime();
+}
+inline float RealtimeSinceStartup() {
+    return FrameLoop::Main().RealtimeSinceStartup();
+}
+inline float TimeScale() {
+    return FrameLoop::Main().TimeScale();
+}
+inline void SetTimeScale(float scale) {
+    FrameLoop::Main().SetTimeScale(scale);
+}
+inline float FixedDeltaTime() {
+    return FrameLoop::Main().FixedDeltaTime();
+}
+inline int64_t FrameCount() {
+    return FrameLoop::Main().FrameCount();
+}
 }  // namespace Time
 
 }  // namespace Engine

@@ -65,11 +65,15 @@ std::string DescribeException(const std::exception_ptr& e) {
 }
 
 namespace Debug {
-void Log(std::string_view message) { LogConsole::Instance().Write(LogType::Log, std::string(message)); }
+void Log(std::string_view message) {
+    LogConsole::Instance().Write(LogType::Log, std::string(message));
+}
 void LogWarning(std::string_view message) {
     LogConsole::Instance().Write(LogType::Warning, std::string(message));
 }
-void LogError(std::string_view message) { LogConsole::Instance().Write(LogType::Error, std::string(message)); }
+void LogError(std::string_view message) {
+    LogConsole::Instance().Write(LogType::Error, std::string(message));
+}
 void LogException(const std::exception& e) {
     LogConsole::Instance().Write(LogType::Exception, ExceptionKindName(e) + ": " + e.what());
 }
@@ -85,7 +89,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { LogConsole::Instance().RemoveSink(sinkId_); }
+LogCapture::~LogCapture() {
+    LogConsole::Instance().RemoveSink(sinkId_);
+}
 
 std::vector<LogEntry> LogCapture::Entries() const {
     std::lock_guard lock(mutex_);

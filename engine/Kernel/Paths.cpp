@@ -93,7 +93,9 @@ std::optional<std::string> ReadText(std::string_view path) {
     return out.str();
 }
 
-bool Exists(std::string_view path) { return Locate(path).has_value(); }
+bool Exists(std::string_view path) {
+    return Locate(path).has_value();
+}
 }  // namespace Resources
 
 }  // namespace Engine

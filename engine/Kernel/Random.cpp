@@ -65,16 +65,21 @@ void SetSource(std::shared_ptr<IRandomSource> source) {
 
 SystemRandom::SystemRandom() : engine_(static_cast<uint64_t>(Random::Range(0, INT_MAX))) {}
 
-int SystemRandom::Next() { return Next(0, INT_MAX); }
+int SystemRandom::Next() {
+    return Next(0, INT_MAX);
+}
 
 int SystemRandom::Next(int maxExclusive) {
-    if (maxExclusive < 0) throw ArgumentOutOfRangeException("maxValue", std::to_string(maxExclusive), "'maxValue' must be greater than zero.");
+    if (maxExclusive < 0)
+        throw ArgumentOutOfRangeException("maxValue", std::to_string(maxExclusive),
+                                          "'maxValue' must be greater than zero.");
     return Next(0, maxExclusive);
 }
 
 int SystemRandom::Next(int minInclusive, int maxExclusive) {
     if (minInclusive > maxExclusive)
-        throw ArgumentOutOfRangeException("minValue", std::to_string(minInclusive), "'minValue' cannot be greater than maxValue.");
+        throw ArgumentOutOfRangeException("minValue", std::to_string(minInclusive),
+                                          "'minValue' cannot be greater than maxValue.");
     if (minInclusive == maxExclusive) return minInclusive;
     std::uniform_int_distribution<int64_t> d(minInclusive, static_cast<int64_t>(maxExclusive) - 1);
     return static_cast<int>(d(engine_));

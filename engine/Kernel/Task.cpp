@@ -10,7 +10,9 @@ thread_local ResumeScope* t_scope = nullptr;
 thread_local std::vector<std::coroutine_handle<>>* t_graveyard = nullptr;
 }  // namespace
 
-ResumeScope::ResumeScope() : previous_(t_scope) { t_scope = this; }
+ResumeScope::ResumeScope() : previous_(t_scope) {
+    t_scope = this;
+}
 
 ResumeScope::~ResumeScope() {
     // Anything still queued must run: it was promised a resumption.
@@ -18,9 +20,13 @@ ResumeScope::~ResumeScope() {
     t_scope = previous_;
 }
 
-ResumeScope* ResumeScope::Current() { return t_scope; }
+ResumeScope* ResumeScope::Current() {
+    return t_scope;
+}
 
-void ResumeScope::Push(Continuation c) { queue_.push_back(std::move(c)); }
+void ResumeScope::Push(Continuation c) {
+    queue_.push_back(std::move(c));
+}
 
 void ResumeScope::Drain() {
     while (head_ < queue_.size()) {
@@ -73,7 +79,9 @@ void TaskStateBase::AddCallback(std::function<void()> callback) {
     continuations_.push_back({{}, std::move(callback)});
 }
 
-void TaskStateBase::SetError(std::exception_ptr e) { error_ = std::move(e); }
+void TaskStateBase::SetError(std::exception_ptr e) {
+    error_ = std::move(e);
+}
 
 void TaskStateBase::Complete(bool fromFinalSuspend) {
     if (IsCompleted()) return;
@@ -117,6 +125,8 @@ void TaskStateBase::RethrowIfFailed() const {
 
 }  // namespace detail
 
-void LogTaskFailure(const std::exception_ptr& e) { Debug::LogException(e); }
+void LogTaskFailure(const std::exception_ptr& e) {
+    Debug::LogException(e);
+}
 
 }  // namespace Engine

@@ -210,7 +210,9 @@ public:
     const std::shared_ptr<detail::TaskState<T>>& State() const { return state_; }
 
 private:
-    static TaskStatus DefaultStatus() { return std::is_void_v<T> ? TaskStatus::Succeeded : TaskStatus::Pending; }
+    static TaskStatus DefaultStatus() {
+        return std::is_void_v<T> ? TaskStatus::Succeeded : TaskStatus::Pending;
+    }
     void CheckBound() const {
         if (!IsValid()) throw InvalidOperationException("The task is not bound to an operation.");
     }
@@ -222,7 +224,9 @@ template <class T>
 Task<T> Promise<T>::get_return_object() {
     return Task<T>(this->state);
 }
-inline Task<void> Promise<void>::get_return_object() { return Task<void>(this->state); }
+inline Task<void> Promise<void>::get_return_object() {
+    return Task<void>(this->state);
+}
 }  // namespace detail
 
 // A task completed by hand. Copies share one task; when the last copy goes away before the
@@ -235,16 +239,14 @@ public:
     Task<T> GetTask() const { return Task<T>(source_->state); }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U value) const {
+    requires(!std::is_void_v<U>) bool TrySetResult(U value) const {
         if (source_->state->IsCompleted()) return false;
         source_->state->value.emplace(std::move(value));
         source_->state->Complete(false);
         return true;
     }
     template <class U = T>
-        requires(std::is_void_v<U>)
-    bool TrySetResult() const {
+    requires(std::is_void_v<U>) bool TrySetResult() const {
         if (source_->state->IsCompleted()) return false;
         source_->state->Complete(false);
         return true;
@@ -262,7 +264,9 @@ public:
     void SetException(std::exception_ptr e) const {
         if (!TrySetException(std::move(e))) ThrowCompleted();
     }
-    bool TrySetCanceled() const { return TrySetException(std::make_exception_ptr(OperationCanceledException())); }
+    bool TrySetCanceled() const {
+        return TrySetException(std::make_exception_ptr(OperationCanceledException()));
+    }
     void SetCanceled() const {
         if (!TrySetCanceled()) ThrowCompleted();
     }
@@ -270,7 +274,8 @@ public:
 
 private:
     [[noreturn]] static void ThrowCompleted() {
-        throw InvalidOperationException("An attempt was made to transition a task to a final state when it had already completed.");
+        throw InvalidOperationException(
+            "An attempt was made to transition a task to a final state when it had already completed.");
     }
     struct Source {
         std::shared_ptr<detail::TaskState<T>> state = std::make_shared<detail::TaskState<T>>();
@@ -285,7 +290,9 @@ private:
 };
 
 // Ready-made tasks.
-inline Task<void> CompletedTask() { return Task<void>(); }
+inline Task<void> CompletedTask() {
+    return Task<void>();
+}
 
 template <class T>
 Task<std::decay_t<T>> FromResult(T&& value) {

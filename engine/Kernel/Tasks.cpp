@@ -55,18 +55,26 @@ Task<> DelayFrame(int frames, FramePhase phase, CancellationToken ct) {
     if (frames < 0) throw ArgumentOutOfRangeException("frames", std::to_string(frames));
     auto& loop = FrameLoop::Main();
     const int64_t target = loop.FrameCount() + (frames == 0 ? 1 : frames);
-    return PollWait(phase, [&loop, target] { return loop.FrameCount() >= target; }, std::move(ct));
+    return PollWait(
+        phase, [&loop, target] { return loop.FrameCount() >= target; }, std::move(ct));
 }
 
-Task<> NextFrame(CancellationToken ct) { return DelayFrame(1, FramePhase::Update, std::move(ct)); }
+Task<> NextFrame(CancellationToken ct) {
+    return DelayFrame(1, FramePhase::Update, std::move(ct));
+}
 
 Task<> Yield(FramePhase phase, CancellationToken ct) {
-    return PollWait(phase, [] { return true; }, std::move(ct));
+    return PollWait(
+        phase, [] { return true; }, std::move(ct));
 }
 
-Task<> WaitForEndOfFrame(CancellationToken ct) { return Yield(FramePhase::EndOfFrame, std::move(ct)); }
+Task<> WaitForEndOfFrame(CancellationToken ct) {
+    return Yield(FramePhase::EndOfFrame, std::move(ct));
+}
 
-Task<> WaitForFixedUpdate(CancellationToken ct) { return Yield(FramePhase::FixedUpdate, std::move(ct)); }
+Task<> WaitForFixedUpdate(CancellationToken ct) {
+    return Yield(FramePhase::FixedUpdate, std::move(ct));
+}
 
 Task<> WaitUntil(std::function<bool()> predicate, FramePhase phase, CancellationToken ct) {
     if (ct.IsCancellationRequested()) return FromCanceled();
@@ -111,7 +119,9 @@ Task<int> WhenAny(std::vector<Task<>> tasks) {
     return tcs.GetTask();
 }
 
-bool SwitchToMainThread::await_ready() const noexcept { return FrameLoop::Main().IsMainThread(); }
+bool SwitchToMainThread::await_ready() const noexcept {
+    return FrameLoop::Main().IsMainThread();
+}
 
 void SwitchToMainThread::await_suspend(std::coroutine_handle<> h) const {
     // The queued action owns the coroutine until it runs; dropped unrun, it destroys it.
@@ -173,11 +183,15 @@ void SemaphoreImpl::Release() {
         waiters.pop_front();
         if (next.TrySetResult()) return;  // the count passes straight to the next waiter
     }
-    if (count >= max) throw InvalidOperationException("Adding the specified count to the semaphore would cause it to exceed its maximum count.");
+    if (count >= max)
+        throw InvalidOperationException(
+            "Adding the specified count to the semaphore would cause it to exceed its maximum count.");
     ++count;
 }
 
-void SemaphoreSlim::Release() { impl_->Release(); }
+void SemaphoreSlim::Release() {
+    impl_->Release();
+}
 
 SemaphoreSlim::Releaser& SemaphoreSlim::Releaser::operator=(Releaser&& o) noexcept {
     if (this != &o) {

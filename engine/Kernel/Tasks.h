@@ -53,8 +53,7 @@ Task<> AsVoid(Task<T> task) {
 Task<> WhenAll(std::vector<Task<>> tasks);
 
 template <class T>
-    requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     std::vector<Task<>> plain;
     plain.reserve(tasks.size());
     for (auto& t : tasks) plain.push_back(AsVoid(t));
@@ -75,8 +74,7 @@ Task<std::tuple<T...>> WhenAllOfTuple(std::tuple<Task<T>...> tasks) {
 }  // namespace detail
 
 template <class... T>
-    requires(sizeof...(T) > 1 && (!std::is_void_v<T> && ...))
-Task<std::tuple<T...>> WhenAll(Task<T>... tasks) {
+requires(sizeof...(T) > 1 && (!std::is_void_v<T> && ...)) Task<std::tuple<T...>> WhenAll(Task<T>... tasks) {
     return detail::WhenAllOfTuple<T...>(std::tuple<Task<T>...>(std::move(tasks)...));
 }
 

@@ -10,7 +10,8 @@
 namespace Engine {
 
 std::shared_ptr<void> TypeInfo::Create() const {
-    if (!create_) throw InvalidOperationException("Type " + fullName_ + " cannot be created without arguments.");
+    if (!create_)
+        throw InvalidOperationException("Type " + fullName_ + " cannot be created without arguments.");
     return create_();
 }
 

@@ -206,14 +206,14 @@ namespace detail {
 
 template <class T>
 struct KindTraits {
-    static constexpr TypeKind kind = std::is_same_v<T, void>            ? TypeKind::Void
-                                     : std::is_same_v<T, bool>          ? TypeKind::Bool
-                                     : std::is_integral_v<T>            ? TypeKind::Integer
-                                     : std::is_floating_point_v<T>      ? TypeKind::Floating
-                                     : std::is_same_v<T, std::string>   ? TypeKind::String
-                                     : std::is_enum_v<T>                ? TypeKind::Enum
-                                     : std::is_class_v<T>               ? TypeKind::Class
-                                                                        : TypeKind::Other;
+    static constexpr TypeKind kind = std::is_same_v<T, void>          ? TypeKind::Void
+                                     : std::is_same_v<T, bool>        ? TypeKind::Bool
+                                     : std::is_integral_v<T>          ? TypeKind::Integer
+                                     : std::is_floating_point_v<T>    ? TypeKind::Floating
+                                     : std::is_same_v<T, std::string> ? TypeKind::String
+                                     : std::is_enum_v<T>              ? TypeKind::Enum
+                                     : std::is_class_v<T>             ? TypeKind::Class
+                                                                      : TypeKind::Other;
     static std::vector<Type> Arguments() { return {}; }
 };
 template <class T, class A>
@@ -267,7 +267,9 @@ void FillEnum(TypeInfo& info, std::vector<EnumEntry>& entries) {
             entries.push_back({D.name, static_cast<int64_t>(static_cast<U>(D.value))});
         });
     }
-    info.EnumRead = [](const void* p) { return static_cast<int64_t>(static_cast<U>(*static_cast<const T*>(p))); };
+    info.EnumRead = [](const void* p) {
+        return static_cast<int64_t>(static_cast<U>(*static_cast<const T*>(p)));
+    };
     info.EnumWrite = [](void* p, int64_t v) { *static_cast<T*>(p) = static_cast<T>(static_cast<U>(v)); };
 }
 
@@ -315,14 +317,12 @@ public:
     TypeBuilder& Named(std::string fullName);
     TypeBuilder& Attr(std::shared_ptr<const Attribute> attribute);
     template <class A>
-        requires std::is_base_of_v<Attribute, A>
-    TypeBuilder& Attr(A attribute) {
+    requires std::is_base_of_v<Attribute, A> TypeBuilder& Attr(A attribute) {
         return Attr(std::make_shared<const A>(std::move(attribute)));
     }
     TypeBuilder& MemberAttr(std::string_view member, std::shared_ptr<const Attribute> attribute);
     template <class A>
-        requires std::is_base_of_v<Attribute, A>
-    TypeBuilder& MemberAttr(std::string_view member, A attribute) {
+    requires std::is_base_of_v<Attribute, A> TypeBuilder& MemberAttr(std::string_view member, A attribute) {
         return MemberAttr(member, std::make_shared<const A>(std::move(attribute)));
     }
     // Marks members as properties: they follow the fields in the member order.

@@ -23,7 +23,9 @@ void InitShape(TypeInfo& info, std::vector<Type> arguments) {
         info.create_ = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
     }
     if constexpr (std::is_copy_assignable_v<T> && !std::is_void_v<T>) {
-        info.CopyValue = [](const void* from, void* to) { *static_cast<T*>(to) = *static_cast<const T*>(from); };
+        info.CopyValue = [](const void* from, void* to) {
+            *static_cast<T*>(to) = *static_cast<const T*>(from);
+        };
     }
     if constexpr (std::is_polymorphic_v<T>) {
         info.DynamicObject = [](void* p) -> std::pair<void*, std::type_index> {
@@ -54,9 +56,8 @@ void FillDescribedBases(TypeInfo& info) {
     if (info.basesFilled_) return;
     info.basesFilled_ = true;
     if constexpr (boost::describe::has_describe_bases<T>::value) {
-        boost::mp11::mp_for_each<boost::describe::describe_bases<T, boost::describe::mod_any_access>>([&](auto D) {
-            AddBase<T, typename decltype(D)::type>(info);
-        });
+        boost::mp11::mp_for_each<boost::describe::describe_bases<T, boost::describe::mod_any_access>>(
+            [&](auto D) { AddBase<T, typename decltype(D)::type>(info); });
     }
 }
 
@@ -83,10 +84,12 @@ void AddOwnMembers(std::vector<MemberInfo>& out) {
 template <class Owner, class T>
 void AddDescribedMembers(std::vector<MemberInfo>& out) {
     if constexpr (boost::describe::has_describe_bases<T>::value) {
-        boost::mp11::mp_for_each<boost::describe::describe_bases<T, boost::describe::mod_any_access>>([&](auto D) {
-            using B = typename decltype(D)::type;
-            if constexpr (boost::describe::has_describe_members<B>::value) AddDescribedMembers<Owner, B>(out);
-        });
+        boost::mp11::mp_for_each<boost::describe::describe_bases<T, boost::describe::mod_any_access>>(
+            [&](auto D) {
+                using B = typename decltype(D)::type;
+                if constexpr (boost::describe::has_describe_members<B>::value)
+                    AddDescribedMembers<Owner, B>(out);
+            });
     }
     AddOwnMembers<Owner, T>(out);
 }
@@ -127,14 +130,16 @@ TypeBuilder<T>& TypeBuilder<T>::Attr(std::shared_ptr<const Attribute> attribute)
 }
 
 template <class T>
-TypeBuilder<T>& TypeBuilder<T>::MemberAttr(std::string_view member, std::shared_ptr<const Attribute> attribute) {
+TypeBuilder<T>& TypeBuilder<T>::MemberAttr(std::string_view member,
+                                           std::shared_ptr<const Attribute> attribute) {
     for (auto& m : info_->members_) {
         if (m.Name == member) {
             m.Attributes.push_back(std::move(attribute));
             return *this;
         }
     }
-    throw ArgumentException("Type " + info_->fullName_ + " has no member " + std::string(member) + ".", "member");
+    throw ArgumentException("Type " + info_->fullName_ + " has no member " + std::string(member) + ".",
+                            "member");
 }
 
 template <class T>

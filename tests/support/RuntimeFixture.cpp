@@ -2,8 +2,12 @@
 
 namespace Engine::Testing {
 
-RuntimeFixture::RuntimeFixture() { FrameLoop::Main().Reset(); }
+RuntimeFixture::RuntimeFixture() {
+    FrameLoop::Main().Reset();
+}
 
-RuntimeFixture::~RuntimeFixture() { FrameLoop::Main().Reset(); }
+RuntimeFixture::~RuntimeFixture() {
+    FrameLoop::Main().Reset();
+}
 
 }  // namespace Engine::Testing

@@ -14,7 +14,9 @@ namespace {
 
 using TaskTest = Testing::RuntimeFixture;
 
-Task<int> Immediate(int v) { co_return v; }
+Task<int> Immediate(int v) {
+    co_return v;
+}
 
 Task<int> SumOfImmediates(int n) {
     int sum = 0;
@@ -43,7 +45,9 @@ TEST_F(TaskTest, ManyAwaitsOfCompletedTasksDoNotGrowTheStack) {
     EXPECT_EQ(t.Result(), 100000);
 }
 
-Task<int> AddOne(Task<int> inner) { co_return 1 + co_await inner; }
+Task<int> AddOne(Task<int> inner) {
+    co_return 1 + co_await inner;
+}
 
 TEST_F(TaskTest, ALongChainOfWaitingTasksCompletesWithoutRecursion) {
     TaskCompletionSource<int> source;
