@@ -104,6 +104,47 @@ void Round(Decimal& d, int keep) {
     Normalize(d);
 }
 
+// A number to format: an integer's exact digits, or a double whose digits are worked out for
+// the position a format rounds at.
+class Number {
+public:
+    explicit Number(Decimal exact) : exact_(std::move(exact)) {}
+    explicit Number(double value) : value_(value), real_(true) {}
+
+    bool IsZero() const { return real_ ? value_ == 0 : exact_.IsZero(); }
+    bool Negative() const { return real_ ? std::signbit(value_) : exact_.negative; }
+
+    // Digits that round half away from zero exactly like the exact value when cut to
+    // keepFor(scale) significant digits. Writing every exact digit of a double is slow, so the
+    // value is first written correctly rounded a dozen digits past the cut; only a tail that
+    // reads as an exact half there cannot tell which side of the half the value lies.
+    template <class KeepFor>
+    Decimal Digits(KeepFor keepFor) const {
+        if (!real_) return exact_;
+        constexpr int kGuard = 12;
+        Decimal estimate = Shortest(value_);
+        if (estimate.IsZero()) return estimate;
+        const int wanted = keepFor(estimate.scale) + 1 + kGuard;
+        if (wanted <= 0) return estimate;  // cut far above the number: it rounds to zero
+        if (wanted <= kExactDigits + 1) {
+            char buffer[kExactDigits + 32];
+            const auto r = std::to_chars(buffer, buffer + sizeof buffer, value_,
+                                         std::chars_format::scientific, wanted - 1);
+            Decimal d = FromScientific(buffer, r.ptr);
+            const int keep = keepFor(d.scale);
+            const bool exactHalf = keep >= 0 && static_cast<int>(d.digits.size()) == keep + 1 &&
+                                   d.digits[static_cast<size_t>(keep)] == '5';
+            if (keep < 0 || (wanted - keep >= kGuard - 1 && !exactHalf)) return d;
+        }
+        return ExactDouble(value_);
+    }
+
+private:
+    Decimal exact_;
+    double value_ = 0;
+    bool real_ = false;
+};
+
 // The digit at a position counted from the first significant one; '0' outside them.
 char DigitAt(const Decimal& d, int index) {
     return index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(index)]
@@ -148,16 +189,25 @@ std::string Exponent(int exponent, char letter, size_t minDigits, bool alwaysSig
     return out + digits;
 }
 
-std::string FixedText(Decimal d, int decimals, bool group) {
+// `shift` moves the point right first (2 for percentages).
+std::string FixedText(const Number& n, int decimals, bool group, int shift = 0) {
+    Decimal d = n.Digits([&](int scale) { return scale + shift + decimals; });
+    if (!d.IsZero()) d.scale += shift;
     Round(d, d.scale + decimals);
+    // Built by appending: g++ 12 at -O3 misreports small string copies as overlapping (-Wrestrict).
     std::string integer = IntegerDigits(d);
-    if (integer.empty()) integer = "0";
-    std::string out = MinusIfNonZero(d) + (group ? Grouped(integer) : integer);
-    if (decimals > 0) out += '.' + FractionDigits(d, decimals);
+    if (integer.empty()) integer.push_back('0');
+    std::string out = MinusIfNonZero(d);
+    out += group ? Grouped(integer) : integer;
+    if (decimals > 0) {
+        out += '.';
+        out += FractionDigits(d, decimals);
+    }
     return out;
 }
 
-std::string ScientificText(Decimal d, int decimals, char letter) {
+std::string ScientificText(const Number& n, int decimals, char letter) {
+    Decimal d = n.Digits([&](int) { return decimals + 1; });
     Round(d, decimals + 1);
     const int exponent = d.IsZero() ? 0 : d.scale - 1;
     std::string out = MinusIfNonZero(d);
@@ -219,19 +269,16 @@ std::optional<Standard> ParseStandard(std::string_view format) {
 }
 
 // Formats shared by integers and reals.
-std::optional<std::string> CommonStandard(const Decimal& exact, const Standard& s) {
+std::optional<std::string> CommonStandard(const Number& n, const Standard& s) {
     switch (s.letter) {
         case 'F':
-            return FixedText(exact, s.precision < 0 ? 2 : s.precision, false);
+            return FixedText(n, s.precision < 0 ? 2 : s.precision, false);
         case 'N':
-            return FixedText(exact, s.precision < 0 ? 2 : s.precision, true);
-        case 'P': {
-            Decimal d = exact;
-            if (!d.IsZero()) d.scale += 2;
-            return FixedText(d, s.precision < 0 ? 2 : s.precision, true) + " %";
-        }
+            return FixedText(n, s.precision < 0 ? 2 : s.precision, true);
+        case 'P':
+            return FixedText(n, s.precision < 0 ? 2 : s.precision, true, 2) + " %";
         case 'E':
-            return ScientificText(exact, s.precision < 0 ? 6 : s.precision, s.lower ? 'e' : 'E');
+            return ScientificText(n, s.precision < 0 ? 6 : s.precision, s.lower ? 'e' : 'E');
         default:
             return std::nullopt;
     }
@@ -343,9 +390,15 @@ Layout Analyse(std::string_view section) {
     return l;
 }
 
-// Writes one section for the magnitude of `d`, with a minus first when asked and not zero.
-std::string FormatSection(Decimal d, std::string_view section, bool minus) {
+// The significant digits a layout keeps of a number of the given scale.
+int Cut(const Layout& l, int scale) {
+    return l.scientific ? l.intPlaceholders + l.fracPlaceholders : scale + l.scaleShift + l.fracPlaceholders;
+}
+
+// Writes one section for the magnitude of `n`, with a minus first when asked and not zero.
+std::string FormatSection(const Number& n, std::string_view section, bool minus) {
     const Layout l = Analyse(section);
+    Decimal d = n.Digits([&](int scale) { return Cut(l, scale); });
     if (!d.IsZero()) d.scale += l.scaleShift;
     int exponent = 0;
     if (l.scientific) {
@@ -405,14 +458,14 @@ std::string FormatSection(Decimal d, std::string_view section, bool minus) {
         } else if ((c == 'E' || c == 'e') && l.scientific && !exponentWritten) {
             bool sign = false;
             size_t digits = 1;
-            const size_t n = ExponentSpec(section, i, sign, digits);
-            if (n == 0) {
+            const size_t length = ExponentSpec(section, i, sign, digits);
+            if (length == 0) {
                 out += c;
                 continue;
             }
             out += Exponent(exponent, c, digits, sign);
             exponentWritten = true;
-            i += n - 1;
+            i += length - 1;
         } else if (c == '\'' || c == '"') {
             const size_t end = section.find(c, i + 1);
             out.append(section.substr(i + 1, end - i - 1));
@@ -427,25 +480,22 @@ std::string FormatSection(Decimal d, std::string_view section, bool minus) {
     return out;
 }
 
-bool RoundsToZero(Decimal d, std::string_view section) {
+bool RoundsToZero(const Number& n, std::string_view section) {
     const Layout l = Analyse(section);
-    if (d.IsZero()) return true;
-    d.scale += l.scaleShift;
-    Round(d, l.scientific ? l.intPlaceholders + l.fracPlaceholders : d.scale + l.fracPlaceholders);
+    Decimal d = n.Digits([&](int scale) { return Cut(l, scale); });
+    Round(d, Cut(l, d.scale));
     return d.IsZero();
 }
 
-std::string FormatCustom(const Decimal& d, std::string_view format) {
+std::string FormatCustom(const Number& n, std::string_view format) {
     const std::vector<std::string_view> sections = Sections(format);
     auto has = [&](size_t i) { return sections.size() > i && !sections[i].empty(); };
-    if (d.IsZero()) {
-        Decimal zero;
-        return FormatSection(zero, has(2) ? sections[2] : sections[0], false);
-    }
-    const bool ownNegative = d.negative && has(1);
+    const Number zero{Decimal{}};
+    if (n.IsZero()) return FormatSection(zero, has(2) ? sections[2] : sections[0], false);
+    const bool ownNegative = n.Negative() && has(1);
     const std::string_view section = ownNegative ? sections[1] : sections[0];
-    if (has(2) && RoundsToZero(d, section)) return FormatSection(Decimal{}, sections[2], false);
-    return FormatSection(d, section, d.negative && !ownNegative);
+    if (has(2) && RoundsToZero(n, section)) return FormatSection(zero, sections[2], false);
+    return FormatSection(n, section, n.Negative() && !ownNegative);
 }
 
 std::string NonFinite(double value) {
@@ -457,7 +507,8 @@ template <class T>
 std::string FormatReal(T value, std::string_view format, int notationPrecision) {
     if (!std::isfinite(value)) return NonFinite(static_cast<double>(value));
     const auto standard = ParseStandard(format);
-    if (!standard) return FormatCustom(ExactDouble(static_cast<double>(value)), format);
+    const Number number(static_cast<double>(value));
+    if (!standard) return FormatCustom(number, format);
     const Standard& s = *standard;
     const char letter = s.lower ? 'e' : 'E';
     if (s.letter == 'R' || (s.letter == 'G' && s.precision <= 0)) {
@@ -465,28 +516,34 @@ std::string FormatReal(T value, std::string_view format, int notationPrecision) 
         const int digits = static_cast<int>(d.digits.size());
         return GeneralText(d, digits > notationPrecision ? digits : notationPrecision, letter);
     }
-    const Decimal exact = ExactDouble(static_cast<double>(value));
     if (s.letter == 'G') {
-        Decimal d = exact;
+        Decimal d = number.Digits([&](int) { return s.precision; });
         Round(d, s.precision);
         return GeneralText(d, s.precision, letter);
     }
-    if (auto text = CommonStandard(exact, s)) return *text;
+    if (auto text = CommonStandard(number, s)) return *text;
     BadSpecifier(format);
+}
+
+std::string Signed(bool negative, uint64_t magnitude) {
+    std::string out = negative ? "-" : "";
+    return out += std::to_string(magnitude);
 }
 
 std::string FormatInteger(uint64_t magnitude, bool negative, uint64_t twosComplement,
                           std::string_view format) {
     const auto standard = ParseStandard(format);
     const Decimal exact = FromUnsigned(magnitude, negative);
-    if (!standard) return FormatCustom(exact, format);
+    const Number number(exact);
+    if (!standard) return FormatCustom(number, format);
     const Standard& s = *standard;
     switch (s.letter) {
         case 'D': {
             std::string digits = std::to_string(magnitude);
             if (s.precision > 0 && digits.size() < static_cast<size_t>(s.precision))
                 digits.insert(0, static_cast<size_t>(s.precision) - digits.size(), '0');
-            return (negative ? "-" : "") + digits;
+            std::string out = negative ? "-" : "";
+            return out += digits;
         }
         case 'X': {
             const char* hex = s.lower ? "0123456789abcdef" : "0123456789ABCDEF";
@@ -501,9 +558,9 @@ std::string FormatInteger(uint64_t magnitude, bool negative, uint64_t twosComple
             return digits;
         }
         case 'R':
-            return (negative ? "-" : "") + std::to_string(magnitude);
+            return Signed(negative, magnitude);
         case 'G': {
-            if (s.precision <= 0) return (negative ? "-" : "") + std::to_string(magnitude);
+            if (s.precision <= 0) return Signed(negative, magnitude);
             Decimal d = exact;
             Round(d, s.precision);
             return GeneralText(d, s.precision, s.lower ? 'e' : 'E');
@@ -511,7 +568,7 @@ std::string FormatInteger(uint64_t magnitude, bool negative, uint64_t twosComple
         default:
             break;
     }
-    if (auto text = CommonStandard(exact, s)) return *text;
+    if (auto text = CommonStandard(number, s)) return *text;
     BadSpecifier(format);
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <random>
 
 #include "engine/Kernel/Format.h"
 
@@ -125,7 +127,56 @@ TEST(NumberFormatTest, RoundingIsHalfAwayFromZeroOnTheExactBinaryValue) {
         {"float uses its own exact value", ToString(2.675f, "F2"), "2.67"},
         {"huge F0 writes every digit", ToString(1e21, "F0"), "1000000000000000000000"},
         {"tiny F2", ToString(1e-300, "F2"), "0.00"},
+        // Just off a tie: the digits past the cut read as an exact half until far out.
+        {"just below 1.5", ToString(std::nextafter(1.5, 0.0), "F0"), "1"},
+        {"just above 2.5", ToString(std::nextafter(2.5, 3.0), "F0"), "3"},
+        {"just below 0.125", ToString(std::nextafter(0.125, 0.0), "F2"), "0.12"},
+        {"just below a tie, custom", ToString(std::nextafter(0.125, 0.0), "0.00"), "0.12"},
+        {"just below a tie, E", ToString(std::nextafter(1.25, 0.0), "E1"), "1.2E+000"},
+        {"just below a tie, G", ToString(std::nextafter(1.25, 0.0), "G2"), "1.2"},
+        {"just below a tie, P", ToString(std::nextafter(0.00125, 0.0), "P1"), "0.1 %"},
     });
+}
+
+// Fixed-point text from every exact digit, rounded half away from zero: slow but plain.
+std::string ExactFixed(double value, int decimals) {
+    char buffer[1600];
+    const auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, 1100);
+    std::string text(buffer, r.ptr);
+    const size_t point = text.find('.');
+    std::string digits = text.substr(0, point) + text.substr(point + 1, static_cast<size_t>(decimals));
+    if (text[point + 1 + static_cast<size_t>(decimals)] >= '5') {
+        int i = static_cast<int>(digits.size()) - 1;
+        while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+        if (i < 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[static_cast<size_t>(i)];
+    }
+    std::string integer = digits.substr(0, digits.size() - static_cast<size_t>(decimals));
+    integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size() - 1));
+    std::string out = integer;
+    if (decimals > 0) out += "." + digits.substr(digits.size() - static_cast<size_t>(decimals));
+    const bool zero = out.find_first_not_of("0.") == std::string::npos;
+    return (value < 0 && !zero ? "-" : "") + out;
+}
+
+TEST(NumberFormatTest, FixedPointMatchesTheExactDigitsNearAndAwayFromTies) {
+    std::mt19937_64 random(12345);
+    std::uniform_int_distribution<int> decimalsOf(0, 8);
+    std::uniform_int_distribution<int64_t> numerator(-1'000'000, 1'000'000);
+    std::uniform_int_distribution<int> power(1, 30);
+    std::uniform_int_distribution<int> ulps(-3, 3);
+    for (int i = 0; i < 3000; ++i) {
+        // Dyadic fractions are exact ties at some position; a few ulps off they are near ties.
+        double value = std::ldexp(static_cast<double>(numerator(random)), -power(random));
+        for (int k = ulps(random); k != 0; k += k > 0 ? -1 : 1)
+            value = std::nextafter(value, k > 0 ? 1e300 : -1e300);
+        const int decimals = decimalsOf(random);
+        const std::string format = "F" + std::to_string(decimals);
+        ASSERT_EQ(ToString(value, format), ExactFixed(value, decimals)) << value << " " << format;
+    }
 }
 
 TEST(NumberFormatTest, RealStandardFormats) {
