@@ -26,6 +26,10 @@ size_t CodePoints(std::string_view s) {
 
 }  // namespace
 
+void detail::ThrowBadEnumFormat(std::string_view format) {
+    throw FormatException("Enum format '" + std::string(format) + "' is invalid: use G, D or X.");
+}
+
 std::string FormatWith(std::string_view format, std::span<const FormatArg> args) {
     std::string out;
     out.reserve(format.size() + 16 * args.size());

@@ -36,6 +36,7 @@ namespace Engine {
 namespace detail {
 template <class T>
 std::string RenderValue(const T& value, std::string_view format);
+[[noreturn]] void ThrowBadEnumFormat(std::string_view format);
 }  // namespace detail
 
 template <class T>
@@ -120,13 +121,16 @@ requires std::is_enum_v<E> std::string ToString(E value, std::string_view format
             case 'd':
                 return number("D");
             case 'X':
-            case 'x':
-                return number(std::string(1, f) + std::to_string(sizeof(U) * 2));
+            case 'x': {
+                std::string spec(1, f);
+                spec += std::to_string(sizeof(U) * 2);
+                return number(spec);
+            }
             default:
                 break;
         }
     }
-    throw FormatException("Enum format '" + std::string(format) + "' is invalid: use G, D or X.");
+    detail::ThrowBadEnumFormat(format);
 }
 
 // None writes nothing, as a null value does.

@@ -156,10 +156,11 @@ std::string ExactFixed(double value, int decimals) {
     }
     std::string integer = digits.substr(0, digits.size() - static_cast<size_t>(decimals));
     integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size() - 1));
-    std::string out = integer;
-    if (decimals > 0) out += "." + digits.substr(digits.size() - static_cast<size_t>(decimals));
-    const bool zero = out.find_first_not_of("0.") == std::string::npos;
-    return (value < 0 && !zero ? "-" : "") + out;
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    std::string out = value < 0 && !zero ? "-" : "";
+    out += integer;
+    if (decimals > 0) out.append(1, '.').append(digits, digits.size() - static_cast<size_t>(decimals));
+    return out;
 }
 
 TEST(NumberFormatTest, FixedPointMatchesTheExactDigitsNearAndAwayFromTies) {
@@ -174,7 +175,7 @@ TEST(NumberFormatTest, FixedPointMatchesTheExactDigitsNearAndAwayFromTies) {
         for (int k = ulps(random); k != 0; k += k > 0 ? -1 : 1)
             value = std::nextafter(value, k > 0 ? 1e300 : -1e300);
         const int decimals = decimalsOf(random);
-        const std::string format = "F" + std::to_string(decimals);
+        const std::string format = std::string(1, 'F').append(std::to_string(decimals));
         ASSERT_EQ(ToString(value, format), ExactFixed(value, decimals)) << value << " " << format;
     }
 }
