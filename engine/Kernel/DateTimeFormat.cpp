@@ -1,6 +1,4 @@
 // The texts of DateTime: formatting and parsing in the invariant culture.
-#include <cstdlib>
-#include <optional>
 
 #include "engine/Kernel/DateTime.h"
 #include "engine/Kernel/Errors.h"

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "engine/Kernel/Errors.h"

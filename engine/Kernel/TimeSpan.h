@@ -3,7 +3,6 @@
 // operations callers know from the C# runtime (invariant culture).
 #include <compare>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 

@@ -42,6 +42,9 @@ DateTime SystemWallClock::UtcNow() const {
 }
 
 TimeSpan SystemWallClock::LocalOffsetAt(DateTime utc) const {
+    // localtime_r need not read the TZ setting itself.
+    static const bool zoneRead = (tzset(), true);
+    (void)zoneRead;
     const std::time_t t = static_cast<std::time_t>(UnixSeconds(utc));
     std::tm local{};
     if (localtime_r(&t, &local) == nullptr) return TimeSpan::Zero;
