@@ -1,13 +1,24 @@
 #include "tests/support/RuntimeFixture.h"
 
+#include "engine/Kernel/Guid.h"
+#include "engine/Kernel/Random.h"
+#include "engine/Kernel/WallClock.h"
+
 namespace Engine::Testing {
 
-RuntimeFixture::RuntimeFixture() {
+namespace {
+// Process-wide state a test may have replaced goes back to its default.
+void ResetRuntime() {
     FrameLoop::Main().Reset();
+    WallClock::Set(nullptr);
+    Guid::SetSource(nullptr);
+    Random::SetSource(nullptr);
+    Random::InitState(5489u);
 }
+}  // namespace
 
-RuntimeFixture::~RuntimeFixture() {
-    FrameLoop::Main().Reset();
-}
+RuntimeFixture::RuntimeFixture() { ResetRuntime(); }
+
+RuntimeFixture::~RuntimeFixture() { ResetRuntime(); }
 
 }  // namespace Engine::Testing
