@@ -1,7 +1,8 @@
 #pragma once
-// The fluent side of a binding; included by DiContainer.h. A binding is complete when the
-// container receives its next binding or is used otherwise (a resolve, Start ...); it cannot be
-// changed after that.
+// The fluent side of a binding; included by DiContainer.h. A binding is complete once no builder
+// of it is left (the statement that makes it has ended) and the container is used again, and at
+// the latest when the container starts; it cannot be changed after that. Until it is complete,
+// resolves do not see it, so a binding statement may resolve what it needs.
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -42,7 +43,14 @@ class BindingBuilder {
 
 public:
     BindingBuilder(DiContainer& container, std::shared_ptr<detail::Binding> binding)
-        : container_(&container), binding_(std::move(binding)) {}
+        : container_(&container), binding_(std::move(binding)) {
+        ++binding_->OpenBuilders;
+    }
+    BindingBuilder(const BindingBuilder& other) : container_(other.container_), binding_(other.binding_) {
+        ++binding_->OpenBuilders;
+    }
+    BindingBuilder& operator=(const BindingBuilder&) = delete;
+    ~BindingBuilder() { --binding_->OpenBuilders; }
 
     // The concrete type made for the contracts.
     template <class C>

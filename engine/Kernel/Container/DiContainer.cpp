@@ -193,10 +193,14 @@ void DiContainer::DiscardBinding(const std::shared_ptr<detail::Binding>& binding
     std::erase_if(log_, [&](const LogItem& item) { return item.Binding == binding; });
 }
 
-void DiContainer::FinalizePending() {
-    while (!pending_.empty()) {
-        auto binding = pending_.front();
-        pending_.erase(pending_.begin());
+void DiContainer::FinalizePending(bool all) {
+    for (size_t i = 0; i < pending_.size();) {
+        auto binding = pending_[i];
+        if (binding->OpenBuilders > 0 && !all) {
+            ++i;
+            continue;
+        }
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
         try {
             Finalize(*binding);
         } catch (...) {
@@ -336,6 +340,7 @@ std::vector<detail::Binding*> DiContainer::Matches(Type contract, Type requester
     if (it == byContract_.end()) return {};
     std::vector<detail::Binding*> conditional, plain;
     for (auto* binding : it->second) {
+        if (!binding->Finalized) continue;  // its statement is still running
         if (binding->WhenInjectedInto.empty()) {
             plain.push_back(binding);
         } else if (requester &&
@@ -395,7 +400,9 @@ std::vector<std::shared_ptr<void>> DiContainer::ResolveAll(Type contract) {
 bool DiContainer::HasBinding(Type contract) const {
     for (const DiContainer* c = this; c; c = c->parent_.get()) {
         auto it = c->byContract_.find(contract);
-        if (it != c->byContract_.end() && !it->second.empty()) return true;
+        if (it == c->byContract_.end()) continue;
+        for (auto* binding : it->second)
+            if (binding->Finalized || binding->OpenBuilders == 0) return true;
     }
     return false;
 }
@@ -463,7 +470,7 @@ std::vector<std::shared_ptr<void>> DiContainer::OwnInstances(Type contract, bool
     std::unordered_set<const void*> seen;
     auto bindings = bindings_;
     for (auto& binding : bindings) {
-        if (!binding->HasContract(contract)) continue;
+        if (!binding->Finalized || !binding->HasContract(contract)) continue;
         auto object = create ? InstanceOf(*binding) : ExistingInstanceOf(*binding);
         if (!object) continue;
         auto part = binding->Cast(object, contract);
@@ -479,7 +486,7 @@ void DiContainer::Start() {
     if (started_) throw InvalidOperationException("The container has already started.");
     if (installDepth_ > 0)
         throw InvalidOperationException("The container cannot start while an installer runs.");
-    FinalizePending();
+    FinalizePending(true);
     started_ = true;
 
     auto bindings = bindings_;

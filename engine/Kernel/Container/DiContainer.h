@@ -85,6 +85,8 @@ struct Binding {
     std::vector<Type> WhenInjectedInto;
     std::shared_ptr<void> Cached;
     SingleSlot* Single = nullptr;
+    // Builders of this binding still alive: the statement that makes it has not ended.
+    int OpenBuilders = 0;
     bool Finalized = false;
     int Depth = 0;
 
@@ -209,7 +211,8 @@ private:
     std::shared_ptr<detail::Binding> AddBinding(std::vector<Type> contracts);
     void CheckEditable(const detail::Binding& binding) const;
     void DiscardBinding(const std::shared_ptr<detail::Binding>& binding);
-    void FinalizePending();
+    // Completes the bindings whose statements have ended (all of them when `all` holds).
+    void FinalizePending(bool all = false);
     void Finalize(detail::Binding& binding);
     std::vector<Type> InterfacesOf(Type type, bool withSelf) const;
     BindingBuilder<void> BindRuntime(std::vector<Type> contracts, Type concrete);

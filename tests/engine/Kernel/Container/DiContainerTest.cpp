@@ -497,10 +497,23 @@ TEST_F(ContainerTest, ConditionalBindingsReachOnlyTheirInjectees) {
     EXPECT_EQ(only->TryResolve<Config>(), nullptr);
 }
 
-TEST_F(ContainerTest, BindingsAreFixedOnceCompleteAndOnceStarted) {
-    auto builder = c->Bind<IClock>().To<Clock>();
-    c->Bind<Service>();
-    EXPECT_THROW(builder.AsSingle(), InvalidOperationException) << "the next binding completed it";
+TEST_F(ContainerTest, ABindingIsCompleteWhenItsStatementEnds) {
+    c->Bind<IClock>().To<Clock>().AsSingle();
+    // The statement may resolve what it needs: its own binding is not complete yet.
+    c->Bind<Service>().FromInstance(std::make_shared<Service>(c->Resolve<IClock>())).AsSingle();
+    EXPECT_EQ(c->Resolve<Service>()->clock, c->Resolve<IClock>());
+
+    auto kept = c->Bind<App>();
+    EXPECT_FALSE(c->HasBinding<App>()) << "still being made";
+    c->Bind<PluginA>();
+    kept.AsSingle();
+    c->Start();  // completes whatever is still open
+    EXPECT_EQ(c->Resolve<App>(), c->Resolve<App>());
+    EXPECT_THROW(kept.AsCached(), InvalidOperationException);
+}
+
+TEST_F(ContainerTest, BindingsAreFixedOnceStarted) {
+    c->Bind<Service>().FromInstance(std::make_shared<Service>(nullptr));
     c->Start();
     EXPECT_EQ(ErrorOf<InvalidOperationException>([&] { c->Bind<App>(); }),
               "The container has started: its bindings are fixed.");
