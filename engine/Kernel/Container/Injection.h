@@ -113,6 +113,18 @@ concept HasConstructMethod = requires {
     &T::Construct;
 };
 
+// Whether T has any member named Construct: naming it through a class that also inherits a
+// Construct is ambiguous exactly then.
+struct ConstructNameProbe {
+    void Construct();
+};
+template <class T>
+struct ConstructNameCheck : T, ConstructNameProbe {};
+template <class T>
+concept HasConstructName = std::is_class_v<T> && !std::is_final_v<T> && !requires {
+    &ConstructNameCheck<T>::Construct;
+};
+
 template <class C, class T, class Owner, class R, class... P>
 void CallConstruct(C& container, T& object, R (Owner::*method)(P...)) {
     // Braces: the arguments are resolved in parameter order.
@@ -127,7 +139,13 @@ void CallConstruct(C& container, T& object, R (Owner::*method)(P...) noexcept) {
 
 template <class C, class T>
 void InjectMethod(C& container, T& object) {
-    if constexpr (HasConstructMethod<T>) CallConstruct(container, object, &T::Construct);
+    if constexpr (HasConstructMethod<T>) {
+        CallConstruct(container, object, &T::Construct);
+    } else {
+        static_assert(
+            !HasConstructName<T>,
+            "Construct is the injection method: it must be public, not a template and not overloaded");
+    }
 }
 
 // --- construction ----------------------------------------------------------------------------

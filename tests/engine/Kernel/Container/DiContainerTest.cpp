@@ -29,7 +29,7 @@ struct Service {
     std::shared_ptr<IClock> clock;
 };
 struct App {
-    explicit App(std::shared_ptr<Service> s) : service(std::move(s)) {}
+    explicit App(const std::shared_ptr<Service>& s) : service(s) {}
     std::shared_ptr<Service> service;
 };
 
