@@ -12,16 +12,20 @@
 // "GameConfigs/VMXConfig").AsSingle().NonLazy()`, `BindInterfacesTo<AudioService>().AsCached()`.
 // Scopes: transient (the default; a new object per request), cached (one per binding, made at its
 // first request), single (one object of the concrete type for the whole container, shared by
-// every single binding that names that type). Sources: construction with injection (the
-// default), `FromInstance`, `FromMethod`, `FromResource`, and `FromStrategy` / `FromProvider`
-// for creation strategies of later layers.
+// every single binding that names that type; two such bindings must make it the same way).
+// `WhenInjectedInto<T>()` gives a binding to the objects of T only, ahead of the plain ones.
+// A binding is complete when the statement that makes it ends; until then resolves do not see
+// it. Sources: construction with injection (the default), `FromInstance`, `FromMethod`,
+// `FromResource`, and `FromStrategy` / `FromProvider` for creation strategies of later layers.
 //
 // Constructor injection is automatic: the container uses the widest constructor whose
 // parameters are all of these kinds, and fills them left to right:
 //   std::shared_ptr<X>                  the one object bound to X (an error names X when unbound)
 //   std::vector<std::shared_ptr<X>>     every object bound to X, in binding order (may be empty)
-//   std::weak_ptr<DiContainer>          the container that owns the binding
-// `Instantiate<T>(extra...)` and factories pass their extra arguments as the last parameters.
+//   std::weak_ptr<DiContainer>          the container that owns the binding (weak: a service never
+//                                       keeps its container alive)
+// `Instantiate<T>(extra...)` and factories pass their extra arguments as the last parameters
+// (braced initialisation: their types must convert without narrowing).
 // Method injection: after construction, and for objects the container did not make through
 // `Inject(object)`, a public, non-overloaded member `Construct(...)` with parameters of the same
 // kinds is called.
