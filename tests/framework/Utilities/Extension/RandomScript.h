@@ -69,6 +69,8 @@ protected:
         });
     }
 
+    void UseDefaultGuids() { SetRandomGuidSource({}); }
+
     std::shared_ptr<ScriptedRandom> random = std::make_shared<ScriptedRandom>();
     std::shared_ptr<int> guidsDrawn = std::make_shared<int>(0);
 };
