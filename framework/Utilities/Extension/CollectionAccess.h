@@ -7,8 +7,10 @@
 #include <climits>
 #include <cstddef>
 #include <iterator>
+#include <limits>
 #include <ranges>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "engine/Kernel/Errors.h"
@@ -19,6 +21,24 @@ namespace Grundwerk::Scripts::Utilities::Extension::detail {
 inline constexpr const char* kIndexOutOfRange =
     "Index was out of range. Must be non-negative and less than the size of the collection.";
 inline constexpr const char* kNullReference = "Object reference not set to an instance of an object.";
+
+// Moves a 32-bit position on; a walk longer than the 32-bit range fails instead of overflowing.
+inline int NextPosition(int& position) {
+    if (position == INT_MAX) throw Engine::OverflowException(SequenceErrors::kOverflow);
+    return position++;
+}
+
+// A real as a 32-bit float: values beyond its range become infinities (NaN stays NaN).
+template <class R>
+float ToFloat(R value) {
+    if constexpr (std::is_floating_point_v<R> && sizeof(R) > sizeof(float)) {
+        if (value > static_cast<R>(std::numeric_limits<float>::max()))
+            return std::numeric_limits<float>::infinity();
+        if (value < -static_cast<R>(std::numeric_limits<float>::max()))
+            return -std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(value);
+}
 
 // A list: positions can be read (and, when not const, written).
 template <class L>

@@ -194,12 +194,12 @@ requires std::floating_point<ElementOf<W>> ElementOf<R> Choice(R&& enumerable, W
     using Weight = ElementOf<W>;
     auto weightCollection = detail::WeightCollection(std::forward<W>(weights));
     float sum = 0.0f;
-    detail::Walk(weightCollection, [&sum](const Weight& w) { sum += static_cast<float>(w); });
+    detail::Walk(weightCollection, [&sum](const Weight& w) { sum += detail::ToFloat(w); });
     float r = Engine::Random::Range(0.0f, sum);
     std::optional<T> lastPositive;
     auto pairs = IterTools::StrictZip(AsSequence(std::forward<R>(enumerable)), weightCollection);
     auto pick = detail::FindFirst(pairs, [&](const std::pair<T, Weight>& p) {
-        const float w = static_cast<float>(p.second);
+        const float w = detail::ToFloat(p.second);
         if (w > 0.0f) lastPositive.emplace(p.first);
         r -= w;
         return r < 0.0f;

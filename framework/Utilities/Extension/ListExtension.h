@@ -163,7 +163,7 @@ bool TryGetItem(const S& source, const P& predicate,
             found = true;
             return false;
         }
-        ++index;
+        detail::NextPosition(index);
         return true;
     });
     if (!found) item = T{};

@@ -55,7 +55,11 @@ ElementOf<L> BestByScore(const L& list, F& distanceFunc) {
     T best{};
     Score bound = Max ? -std::numeric_limits<Score>::max() : std::numeric_limits<Score>::max();
     Walk(AsSequence(list), [&](const T& item) {
-        const Score score = static_cast<Score>(distanceFunc(item));
+        Score score;
+        if constexpr (std::is_same_v<Score, float>)
+            score = ToFloat(distanceFunc(item));
+        else
+            score = static_cast<Score>(distanceFunc(item));
         const bool better = Max ? score > bound : score < bound;
         bool bestIsNull = false;
         if constexpr (Nullable<T>) bestIsNull = IsNull(best);
@@ -126,7 +130,7 @@ int FirstIndex(const L& list, F&& func) {
             found = position;
             return false;
         }
-        ++position;
+        detail::NextPosition(position);
         return true;
     });
     return found;
@@ -252,7 +256,8 @@ void ForEach(const L& list, F&& action) {
 template <SequenceSource L, class F>
 void ForEachIndex(const L& list, F&& handler) {
     int position = 0;
-    detail::Walk(AsSequence(list), [&](const ElementOf<L>& item) { handler(item, position++); });
+    detail::Walk(AsSequence(list),
+                 [&](const ElementOf<L>& item) { handler(item, detail::NextPosition(position)); });
 }
 
 // Calls `zipFunc` on the items at equal positions until either ends; `right` is advanced only
@@ -450,10 +455,7 @@ Sequence<int> NullIndices(L&& list) {
     return detail::Pass<int, int>(AsSequence(std::forward<L>(list)),
                                   [](int& position, std::unique_ptr<IEnumerator<T>>& input, auto emit) {
                                       while (input->MoveNext()) {
-                                          const int at = position;
-                                          if (position == INT_MAX)
-                                              throw Engine::OverflowException(SequenceErrors::kOverflow);
-                                          ++position;
+                                          const int at = detail::NextPosition(position);
                                           if (detail::IsNull(input->Current())) {
                                               emit(at);
                                               return true;

@@ -163,10 +163,10 @@ public:
 
         Iterator() = default;
 
-        reference operator*() const { return state_->enumerator->Current(); }
+        reference operator*() const { return Enumeration().Current(); }
         pointer operator->() const { return std::addressof(**this); }
         Iterator& operator++() {
-            if (!state_->enumerator->MoveNext()) state_.reset();
+            if (!Enumeration().MoveNext()) state_.reset();
             return *this;
         }
         struct Proxy {
@@ -198,6 +198,11 @@ public:
                 }
             }
         };
+        // The end iterator stands on nothing: reading or advancing it fails.
+        IEnumerator<T>& Enumeration() const {
+            if (!state_) throw Engine::InvalidOperationException(SequenceErrors::kFinished);
+            return *state_->enumerator;
+        }
         explicit Iterator(std::unique_ptr<IEnumerator<T>> enumerator)
             : state_(std::make_shared<State>(std::move(enumerator))) {
             ++*this;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Kernel/Errors.h"
+#include "framework/Utilities/Extension/CollectionAccess.h"
 #include "framework/Utilities/Extension/QueryOperations.h"
 #include "framework/Utilities/Extension/Sequence.h"
 #include "framework/Utilities/Extension/ValueTraits.h"
@@ -113,7 +114,7 @@ std::optional<ElementOf<L>> EnumerableElementAt(const L& list, int index) {
     std::optional<ElementOf<L>> found;
     int position = 0;
     detail::Walk(AsSequence(list), [&](const ElementOf<L>& item) {
-        if (position++ != index) return true;
+        if (detail::NextPosition(position) != index) return true;
         found.emplace(item);
         return false;
     });
@@ -135,7 +136,7 @@ requires detail::PointerLike<ElementOf<L>> &&
             found = position;
             return false;
         }
-        ++position;
+        detail::NextPosition(position);
         return true;
     });
     return found;
@@ -168,6 +169,8 @@ auto LimitGroups(G&& groups, F getCountAllowed) {
                 auto first = detail::FindFirst(values, [](const V&) { return true; });
                 if (!first) throw Engine::InvalidOperationException(SequenceErrors::kNoElements);
                 remaining = static_cast<long long>((*countAllowed)(*first));
+                static_assert(std::is_integral_v<std::decay_t<decltype((*countAllowed)(*first))>>,
+                              "getCountAllowed returns a whole count");
                 inner = values.GetEnumerator();
             }
         }
