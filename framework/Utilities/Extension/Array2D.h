@@ -4,6 +4,7 @@
 // a position outside the bounds fails with an index-out-of-range error.
 #include <cstddef>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Kernel/Errors.h"
@@ -57,5 +58,12 @@ private:
     int length1_ = 0;
     std::vector<Cell> cells_;
 };
+
+namespace detail {
+template <class T>
+struct IsArray2D : std::false_type {};
+template <class T>
+struct IsArray2D<Array2D<T>> : std::true_type {};
+}  // namespace detail
 
 }  // namespace Grundwerk::Scripts::Utilities::Extension

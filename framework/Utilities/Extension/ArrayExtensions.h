@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "framework/Utilities/Extension/Array2D.h"
@@ -17,9 +18,10 @@ namespace Grundwerk::Scripts::Utilities::Extension::ArrayExtensions {
 
 // Lazy: every element of the grid, x outer and y inner: (0,0), (0,1), ..., (1,0), ...
 // The grid is referenced and read as the walk goes.
-template <class T>
-Sequence<T> XYIter(const Array2D<T>& grid) {
-    const Array2D<T>* g = &grid;
+template <class G>
+requires detail::IsArray2D<std::remove_cvref_t<G>>::value auto XYIter(G&& grid) {
+    using T = typename std::remove_cvref_t<G>::value_type;
+    auto g = detail::Hold(std::forward<G>(grid));
     return ListUtil::detail::Stepped<T>([g, x = 0, y = 0](auto emit) mutable {
         while (x < g->GetLength(0)) {
             if (y < g->GetLength(1)) {
@@ -35,9 +37,9 @@ Sequence<T> XYIter(const Array2D<T>& grid) {
 
 // Lazy: the elements at even positions ascending, then those at odd positions descending
 // (length 6: 0, 2, 4, 5, 3, 1; length 5: 0, 2, 4, 3, 1).
-template <detail::IndexedList A>
-Sequence<ElementOf<A>> CurveOrder(const A& listToOrder) {
-    const A* array = &listToOrder;
+template <class A>
+requires detail::IndexedList<std::remove_cvref_t<A>> Sequence<ElementOf<A>> CurveOrder(A&& listToOrder) {
+    auto array = detail::Hold(std::forward<A>(listToOrder));
     return ListUtil::detail::Stepped<ElementOf<A>>([array, i = 0LL, descending = false](auto emit) mutable {
         const long long length = static_cast<long long>(std::ranges::size(*array));
         if (!descending) {

@@ -14,9 +14,10 @@
 namespace Grundwerk::Scripts::Utilities::Extension::ArrayUtil {
 
 // Lazy: (x, 0), (x, 1), ... up to the last y. An x outside the grid fails at the first read.
-template <class T>
-Sequence<T> ValuesAtX(const Array2D<T>& grid, int x) {
-    const Array2D<T>* g = &grid;
+template <class G>
+requires detail::IsArray2D<std::remove_cvref_t<G>>::value auto ValuesAtX(G&& grid, int x) {
+    using T = typename std::remove_cvref_t<G>::value_type;
+    auto g = detail::Hold(std::forward<G>(grid));
     return ListUtil::detail::Stepped<T>([g, x, y = 0](auto emit) mutable {
         if (y >= g->GetLength(1)) return false;
         emit((*g)(x, y++));
@@ -25,9 +26,10 @@ Sequence<T> ValuesAtX(const Array2D<T>& grid, int x) {
 }
 
 // Lazy: (0, y), (1, y), ... up to the last x.
-template <class T>
-Sequence<T> ValuesAtY(const Array2D<T>& grid, int y) {
-    const Array2D<T>* g = &grid;
+template <class G>
+requires detail::IsArray2D<std::remove_cvref_t<G>>::value auto ValuesAtY(G&& grid, int y) {
+    using T = typename std::remove_cvref_t<G>::value_type;
+    auto g = detail::Hold(std::forward<G>(grid));
     return ListUtil::detail::Stepped<T>([g, y, x = 0](auto emit) mutable {
         if (x >= g->GetLength(0)) return false;
         emit((*g)(x++, y));

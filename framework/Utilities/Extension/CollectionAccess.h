@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <ranges>
 #include <string>
 #include <type_traits>
@@ -38,6 +39,17 @@ float ToFloat(R value) {
             return -std::numeric_limits<float>::infinity();
     }
     return static_cast<float>(value);
+}
+
+// What a lazy result keeps of a container argument: the container itself when it was passed as
+// an lvalue (the caller keeps it alive, as for the standard views), a moved-in copy otherwise.
+template <class C>
+std::shared_ptr<const std::remove_cvref_t<C>> Hold(C&& container) {
+    using D = std::remove_cvref_t<C>;
+    if constexpr (std::is_lvalue_reference_v<C>)
+        return std::shared_ptr<const D>(std::shared_ptr<const D>(), std::addressof(container));
+    else
+        return std::make_shared<const D>(std::move(container));
 }
 
 // A list: positions can be read (and, when not const, written).

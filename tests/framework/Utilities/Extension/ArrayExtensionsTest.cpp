@@ -48,6 +48,9 @@ TEST(ArrayWalkTest, GridWalks) {
     EXPECT_THAT(Drain(ArrayUtil::ValuesAtY(grid, 2)), ElementsAre(2, 12));
     EXPECT_THROW(Drain(ArrayUtil::ValuesAtX(grid, 2)), Engine::IndexOutOfRangeException);
     EXPECT_TRUE(Drain(AE::XYIter(Array2D<int>(2, 0))).empty());
+    auto fromTemporary = AE::XYIter(Grid23());
+    EXPECT_THAT(Drain(fromTemporary), ElementsAre(0, 1, 2, 10, 11, 12))
+        << "a temporary grid is kept by the result";
 
     Array2D<int> filled = Grid23();
     ArrayUtil::SetValuesAtX(filled, 0, 7);
