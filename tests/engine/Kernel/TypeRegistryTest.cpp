@@ -85,6 +85,7 @@ TEST(TypeRegistryTest, EnumNamesAndAttributes) {
     EXPECT_EQ(c->EnumValueOf("Green"), 2);
     EXPECT_EQ(c->EnumNameOf(1), "Red");
     EXPECT_FALSE(c->EnumValueOf("Blue").has_value());
+    Register<Record>();  // the base chain is known once the type is registered
     Register<Base>().Attr(Tag("base"));
     Register<Record>();  // its bases come with registration; do not rely on an earlier test
     const Tag* inherited = TypeOf<Record>()->GetAttribute<Tag>();

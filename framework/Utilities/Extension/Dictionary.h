@@ -1,0 +1,178 @@
+#pragma once
+// A dictionary that enumerates its entries in the order in which their keys were added, with
+// the dictionary contract the helpers rely on: `Add` fails on a key that is already present,
+// the indexer read fails on a missing key, a none key (null pointer, empty optional) is refused,
+// and values stay where they are (references to them survive later inserts and removals).
+#include <cstddef>
+#include <functional>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/Kernel/Errors.h"
+#include "framework/Utilities/Extension/ValueText.h"
+#include "framework/Utilities/Extension/ValueTraits.h"
+
+namespace Grundwerk::Scripts::Utilities::Extension {
+
+template <class K, class V, class Hash = std::hash<K>, class Eq = std::equal_to<K>>
+class Dictionary {
+public:
+    using key_type = K;
+    using mapped_type = V;
+    using value_type = std::pair<const K, V>;
+    using size_type = std::size_t;
+    using iterator = typename std::list<value_type>::iterator;
+    using const_iterator = typename std::list<value_type>::const_iterator;
+
+    Dictionary() = default;
+    Dictionary(std::initializer_list<std::pair<K, V>> entries) {
+        for (auto& e : entries) Add(e.first, e.second);
+    }
+    Dictionary(const Dictionary& other) { CopyFrom(other); }
+    Dictionary& operator=(const Dictionary& other) {
+        if (this != &other) {
+            Clear();
+            CopyFrom(other);
+        }
+        return *this;
+    }
+    Dictionary(Dictionary&&) noexcept = default;
+    Dictionary& operator=(Dictionary&&) noexcept = default;
+    virtual ~Dictionary() = default;
+
+    size_type size() const { return entries_.size(); }
+    int Count() const { return static_cast<int>(entries_.size()); }
+    bool empty() const { return entries_.empty(); }
+
+    bool contains(const K& key) const { return !detail::IsNull(key) && index_.contains(key); }
+    bool ContainsKey(const K& key) const { return contains(key); }
+
+    // Adds a new entry; a key that is already present fails with a duplicate-key error.
+    void Add(const K& key, V value) {
+        CheckKey(key);
+        if (index_.contains(key)) throw Engine::DuplicateKeyException(detail::TextOrEmpty(key));
+        Append(key, std::move(value));
+    }
+    bool TryAdd(const K& key, V value) {
+        CheckKey(key);
+        if (index_.contains(key)) return false;
+        Append(key, std::move(value));
+        return true;
+    }
+
+    // The indexer read: fails with a key-not-found error for a missing key.
+    V& at(const K& key) {
+        CheckKey(key);
+        auto it = index_.find(key);
+        if (it == index_.end()) ThrowMissing(key);
+        return it->second->second;
+    }
+    const V& at(const K& key) const {
+        CheckKey(key);
+        auto it = index_.find(key);
+        if (it == index_.end()) ThrowMissing(key);
+        return it->second->second;
+    }
+    // The indexer write: overwrites the value of a present key, else adds the entry.
+    void Set(const K& key, V value) {
+        CheckKey(key);
+        auto it = index_.find(key);
+        if (it != index_.end())
+            it->second->second = std::move(value);
+        else
+            Append(key, std::move(value));
+    }
+    // Reads the value of `key`, adding a default value first when it is missing.
+    V& operator[](const K& key) {
+        CheckKey(key);
+        auto it = index_.find(key);
+        if (it != index_.end()) return it->second->second;
+        return Append(key, V{})->second;
+    }
+
+    bool TryGetValue(const K& key, V& value) const {
+        if (detail::IsNull(key)) return false;
+        auto it = index_.find(key);
+        if (it == index_.end()) return false;
+        value = it->second->second;
+        return true;
+    }
+
+    iterator find(const K& key) {
+        if (detail::IsNull(key)) return entries_.end();
+        auto it = index_.find(key);
+        return it == index_.end() ? entries_.end() : it->second;
+    }
+    const_iterator find(const K& key) const {
+        if (detail::IsNull(key)) return entries_.end();
+        auto it = index_.find(key);
+        return it == index_.end() ? entries_.cend() : const_iterator(it->second);
+    }
+
+    // Same as the standard maps: inserts when missing and reports whether it did.
+    template <class... A>
+    std::pair<iterator, bool> try_emplace(const K& key, A&&... value) {
+        CheckKey(key);
+        auto it = index_.find(key);
+        if (it != index_.end()) return {it->second, false};
+        return {Append(key, V(std::forward<A>(value)...)), true};
+    }
+
+    bool Remove(const K& key) {
+        if (detail::IsNull(key)) return false;
+        auto it = index_.find(key);
+        if (it == index_.end()) return false;
+        entries_.erase(it->second);
+        index_.erase(it);
+        return true;
+    }
+    void Clear() {
+        index_.clear();
+        entries_.clear();
+    }
+    void clear() { Clear(); }
+
+    iterator begin() { return entries_.begin(); }
+    iterator end() { return entries_.end(); }
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+
+    friend bool operator==(const Dictionary& a, const Dictionary& b) {
+        if (a.size() != b.size()) return false;
+        for (auto& [k, v] : a) {
+            auto it = b.find(k);
+            if (it == b.end() || !(it->second == v)) return false;
+        }
+        return true;
+    }
+
+private:
+    static void CheckKey(const K& key) {
+        if (detail::IsNull(key)) throw Engine::ArgumentNullException("key");
+    }
+    [[noreturn]] static void ThrowMissing(const K& key) {
+        throw Engine::KeyNotFoundException("The given key '" + detail::TextOrEmpty(key) +
+                                           "' was not present in the dictionary.");
+    }
+    iterator Append(const K& key, V value) {
+        entries_.emplace_back(key, std::move(value));
+        auto it = std::prev(entries_.end());
+        try {
+            index_.emplace(key, it);
+        } catch (...) {
+            entries_.pop_back();
+            throw;
+        }
+        return it;
+    }
+    void CopyFrom(const Dictionary& other) {
+        for (auto& [k, v] : other) Append(k, v);
+    }
+
+    std::list<value_type> entries_;
+    std::unordered_map<K, iterator, Hash, Eq> index_;
+};
+
+}  // namespace Grundwerk::Scripts::Utilities::Extension
