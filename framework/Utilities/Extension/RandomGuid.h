@@ -1,22 +1,12 @@
 #pragma once
-// The fresh random GUID that the random orders give every item as its sort key.
-//
-// This is the one place where the helpers draw GUIDs: when the kernel's GUID generator
-// (Engine::Guid::NewGuid(), with its replaceable source) is available, NewRandomGuid forwards to
-// it and tests script that source instead of SetRandomGuidSource.
-#include <array>
-#include <cstdint>
-#include <functional>
+// The fresh random GUID that the random orders give every item as its sort key. It comes from
+// the kernel's GUID source (Engine::Guid::SetSource replaces it, as tests do).
+#include "engine/Kernel/Guid.h"
 
 namespace Grundwerk::Scripts::Utilities::Extension {
 
-// 128 random bits (a version-4 GUID), ordered byte by byte.
-using RandomGuid = std::array<uint8_t, 16>;
+using RandomGuid = Engine::Guid;
 
-RandomGuid NewRandomGuid();
-
-// Replaces the generator behind NewRandomGuid (tests script the order with it); an empty
-// function restores the default one, which is seeded from the system's entropy source.
-void SetRandomGuidSource(std::function<RandomGuid()> source);
+inline RandomGuid NewRandomGuid() { return Engine::Guid::NewGuid(); }
 
 }  // namespace Grundwerk::Scripts::Utilities::Extension

@@ -42,34 +42,44 @@ public:
 
 // A GUID whose order is that of `key`.
 inline RandomGuid GuidKey(uint8_t key) {
-    RandomGuid guid{};
-    guid[0] = key;
-    return guid;
+    Engine::Guid::Bytes bytes{};
+    bytes[0] = key;
+    return RandomGuid(bytes);
 }
+
+// Hands out scripted GUIDs; drawing more than were scripted fails the test.
+class ScriptedGuids final : public Engine::IGuidSource {
+public:
+    ScriptedGuids(std::vector<uint8_t> keys, std::shared_ptr<int> drawn)
+        : keys_(keys.begin(), keys.end()), drawn_(std::move(drawn)) {}
+    Engine::Guid Next() override {
+        ++*drawn_;
+        if (keys_.empty()) throw std::logic_error("no scripted GUID left");
+        auto key = keys_.front();
+        keys_.pop_front();
+        return GuidKey(key);
+    }
+
+private:
+    std::deque<uint8_t> keys_;
+    std::shared_ptr<int> drawn_;
+};
 
 class RandomFixture : public Engine::Testing::RuntimeFixture {
 protected:
     RandomFixture() { Engine::Random::SetSource(random); }
     ~RandomFixture() override {
         Engine::Random::SetSource(nullptr);
-        SetRandomGuidSource({});
+        Engine::Guid::SetSource(nullptr);
     }
 
     // The next GUIDs drawn carry these sort keys, in order; drawing more fails the test.
     void ScriptGuids(std::vector<uint8_t> keys) {
-        auto queue = std::make_shared<std::deque<uint8_t>>(keys.begin(), keys.end());
         guidsDrawn = std::make_shared<int>(0);
-        auto drawn = guidsDrawn;
-        SetRandomGuidSource([queue, drawn] {
-            ++*drawn;
-            if (queue->empty()) throw std::logic_error("no scripted GUID left");
-            auto key = queue->front();
-            queue->pop_front();
-            return GuidKey(key);
-        });
+        Engine::Guid::SetSource(std::make_shared<ScriptedGuids>(std::move(keys), guidsDrawn));
     }
 
-    void UseDefaultGuids() { SetRandomGuidSource({}); }
+    void UseDefaultGuids() { Engine::Guid::SetSource(nullptr); }
 
     std::shared_ptr<ScriptedRandom> random = std::make_shared<ScriptedRandom>();
     std::shared_ptr<int> guidsDrawn = std::make_shared<int>(0);
