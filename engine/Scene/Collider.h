@@ -36,7 +36,10 @@ protected:
     void OnAttached() override;
 
 private:
+    friend class PhysicsWorld;
     bool isTrigger_ = false;
+    // Registration order: pairs and their events follow it.
+    uint64_t physicsOrder_ = 0;
 };
 
 class BoxCollider : public Collider {

@@ -21,6 +21,11 @@ enum class Stage { Enter, Stay, Exit };
 
 }  // namespace
 
+void PhysicsWorld::Register(Collider& collider) {
+    collider.physicsOrder_ = nextOrder_++;
+    colliders_.emplace_back(&collider);
+}
+
 bool PhysicsWorld::IsDynamic(const Rigidbody* body) {
     return body && !body->isKinematic_;
 }
@@ -119,7 +124,7 @@ void PhysicsWorld::Step(float dt) {
             if (!trigger && !IsDynamic(A.body) && !IsDynamic(B.body)) continue;
             detail::Contact contact;
             if (!detail::ShapesContact(A.shape, B.shape, contact)) continue;
-            const uint64_t ia = A.collider->InstanceId(), ib = B.collider->InstanceId();
+            const uint64_t ia = A.collider->physicsOrder_, ib = B.collider->physicsOrder_;
             const Vector3 va = A.body ? A.body->velocity_ : Vector3::Zero();
             const Vector3 vb = B.body ? B.body->velocity_ : Vector3::Zero();
             PairState state;
@@ -261,6 +266,7 @@ void PhysicsWorld::Reset() {
     colliders_.clear();
     bodies_.clear();
     contacts_.clear();
+    nextOrder_ = 1;
     gravity = Vector3(0.0f, -9.81f, 0.0f);
     queriesHitTriggers = true;
 }

@@ -15,7 +15,7 @@ namespace Engine {
 
 class PhysicsWorld {
 public:
-    void Register(Collider& collider) { colliders_.emplace_back(&collider); }
+    void Register(Collider& collider);
     void Register(Rigidbody& body) { bodies_.emplace_back(&body); }
     void Step(float dt);
     void Reset();
@@ -56,6 +56,7 @@ private:
     std::vector<Handle<Collider>> colliders_;
     std::vector<Handle<Rigidbody>> bodies_;
     std::map<PairKey, PairState> contacts_;
+    uint64_t nextOrder_ = 1;
 };
 
 }  // namespace Engine
