@@ -34,15 +34,6 @@ Quaternion::operator glm::quat() const {
     return q;
 }
 
-Quaternion operator*(const Quaternion& a, const Quaternion& b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Vector3 operator*(const Quaternion& rotation, const Vector3& point) {
-    return Vector3(static_cast<glm::quat>(rotation) * static_cast<glm::vec3>(point));
-}
-
 Quaternion Quaternion::AngleAxis(float angle, const Vector3& axis) {
     const Vector3 n = axis.Normalized();
     if (n == Vector3::Zero()) return Identity();

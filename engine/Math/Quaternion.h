@@ -59,8 +59,15 @@ struct Quaternion {
 };
 
 // Composition: (a * b) rotates by b first, then by a.
-Quaternion operator*(const Quaternion& a, const Quaternion& b);
-Vector3 operator*(const Quaternion& rotation, const Vector3& point);
+inline Quaternion operator*(const Quaternion& a, const Quaternion& b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+inline Vector3 operator*(const Quaternion& q, const Vector3& v) {
+    const Vector3 u(q.x, q.y, q.z);
+    const Vector3 t = 2.0f * Vector3::Cross(u, v);
+    return v + q.w * t + Vector3::Cross(u, t);
+}
 
 std::ostream& operator<<(std::ostream& os, const Quaternion& q);
 

@@ -10,27 +10,11 @@
 
 namespace Engine {
 
-float Vector2::operator[](int index) const {
-    switch (index) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        default:
-            throw IndexOutOfRangeException("Invalid Vector2 index!");
-    }
+namespace detail {
+void ThrowBadIndex(const char* type) {
+    throw IndexOutOfRangeException(std::string("Invalid ") + type + " index!");
 }
-
-float& Vector2::operator[](int index) {
-    switch (index) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        default:
-            throw IndexOutOfRangeException("Invalid Vector2 index!");
-    }
-}
+}  // namespace detail
 
 float Vector2::Magnitude() const {
     return std::sqrt(SqrMagnitude());

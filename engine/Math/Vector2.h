@@ -7,6 +7,10 @@
 
 namespace Engine {
 
+namespace detail {
+[[noreturn]] void ThrowBadIndex(const char* type);
+}  // namespace detail
+
 struct Vector2 {
     float x = 0.0f;
     float y = 0.0f;
@@ -24,8 +28,12 @@ struct Vector2 {
     static constexpr Vector2 Right() { return {1.0f, 0.0f}; }
 
     // Component by index 0..1; other indexes throw IndexOutOfRangeException.
-    float operator[](int index) const;
-    float& operator[](int index);
+    float operator[](int index) const { return const_cast<Vector2&>(*this)[index]; }
+    float& operator[](int index) {
+        if (index == 0) return x;
+        if (index == 1) return y;
+        detail::ThrowBadIndex("Vector2");
+    }
 
     float Magnitude() const;
     float SqrMagnitude() const { return x * x + y * y; }

@@ -10,32 +10,6 @@
 
 namespace Engine {
 
-float Vector3::operator[](int index) const {
-    switch (index) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        case 2:
-            return z;
-        default:
-            throw IndexOutOfRangeException("Invalid Vector3 index!");
-    }
-}
-
-float& Vector3::operator[](int index) {
-    switch (index) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        case 2:
-            return z;
-        default:
-            throw IndexOutOfRangeException("Invalid Vector3 index!");
-    }
-}
-
 float Vector3::Magnitude() const {
     return std::sqrt(SqrMagnitude());
 }

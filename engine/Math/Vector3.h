@@ -33,8 +33,13 @@ struct Vector3 {
     static constexpr Vector3 Back() { return {0.0f, 0.0f, -1.0f}; }
 
     // Component by index 0..2; other indexes throw IndexOutOfRangeException.
-    float operator[](int index) const;
-    float& operator[](int index);
+    float operator[](int index) const { return const_cast<Vector3&>(*this)[index]; }
+    float& operator[](int index) {
+        if (index == 0) return x;
+        if (index == 1) return y;
+        if (index == 2) return z;
+        detail::ThrowBadIndex("Vector3");
+    }
 
     float Magnitude() const;
     float SqrMagnitude() const { return x * x + y * y + z * z; }

@@ -10,36 +10,6 @@
 
 namespace Engine {
 
-float Vector4::operator[](int index) const {
-    switch (index) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        case 2:
-            return z;
-        case 3:
-            return w;
-        default:
-            throw IndexOutOfRangeException("Invalid Vector4 index!");
-    }
-}
-
-float& Vector4::operator[](int index) {
-    switch (index) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        case 2:
-            return z;
-        case 3:
-            return w;
-        default:
-            throw IndexOutOfRangeException("Invalid Vector4 index!");
-    }
-}
-
 float Vector4::Magnitude() const {
     return std::sqrt(SqrMagnitude());
 }

@@ -29,8 +29,14 @@ struct Vector4 {
     static constexpr Vector4 One() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
 
     // Component by index 0..3; other indexes throw IndexOutOfRangeException.
-    float operator[](int index) const;
-    float& operator[](int index);
+    float operator[](int index) const { return const_cast<Vector4&>(*this)[index]; }
+    float& operator[](int index) {
+        if (index == 0) return x;
+        if (index == 1) return y;
+        if (index == 2) return z;
+        if (index == 3) return w;
+        detail::ThrowBadIndex("Vector4");
+    }
 
     float Magnitude() const;
     float SqrMagnitude() const { return x * x + y * y + z * z + w * w; }

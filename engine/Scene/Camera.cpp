@@ -25,10 +25,8 @@ void Camera::OnAttached() {
 Camera* Camera::Main() {
     auto& cameras = SceneSystem::Main().Cameras();
     std::erase_if(cameras, [](const Handle<Camera>& h) { return !h.IsAlive(); });
-    for (auto& h : cameras) {
-        Camera* c = h.Get();
-        if (c->IsActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
-    }
+    for (auto& h : cameras)
+        if (Camera* c = h.Get(); c && c->IsActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
     return nullptr;
 }
 

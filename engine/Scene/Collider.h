@@ -6,6 +6,7 @@
 #include "engine/Math/Ray.h"
 #include "engine/Scene/Collision.h"
 #include "engine/Scene/Component.h"
+#include "engine/Scene/Handle.h"
 #include "engine/Scene/PhysicsShapes.h"
 
 namespace Engine {
@@ -31,7 +32,7 @@ public:
 
 protected:
     Collider() = default;
-    Collider(const Collider&) = default;
+    Collider(const Collider& other) : Component(other), isTrigger_(other.isTrigger_) {}
     bool WantsFrameCalls() const override { return false; }
     void OnAttached() override;
 
@@ -40,6 +41,9 @@ private:
     bool isTrigger_ = false;
     // Registration order: pairs and their events follow it.
     uint64_t physicsOrder_ = 0;
+    // The body found last, valid while the scene's structure is unchanged.
+    mutable Handle<Rigidbody> body_;
+    mutable uint64_t bodyVersion_ = 0;
 };
 
 class BoxCollider : public Collider {

@@ -40,7 +40,7 @@ std::vector<Collider*> PhysicsWorld::ActiveColliders() {
     std::vector<Collider*> active;
     active.reserve(colliders_.size());
     for (auto& h : colliders_)
-        if (Collider* c = h.Get(); c->IsActiveAndEnabled()) active.push_back(c);
+        if (Collider* c = h.Get(); c && c->IsActiveAndEnabled()) active.push_back(c);
     return active;
 }
 
@@ -48,7 +48,7 @@ void PhysicsWorld::Integrate(float dt) {
     std::erase_if(bodies_, [](const Handle<Rigidbody>& h) { return !h.IsAlive(); });
     for (auto& h : bodies_) {
         Rigidbody* body = h.Get();
-        if (!body->IsActiveAndEnabled()) continue;
+        if (!body || !body->IsActiveAndEnabled()) continue;
         Transform& t = body->GetTransform();
         if (body->isKinematic_) {
             if (body->moveTarget_) {
@@ -226,8 +226,9 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
     const bool withTriggers = UsesTriggers(triggers);
     bool found = false;
     float best = maxDistance;
-    for (Collider* c : ActiveColliders()) {
-        if (!InMask(layerMask, c->GetGameObject().Layer())) continue;
+    for (auto& h : colliders_) {
+        Collider* c = h.Get();
+        if (!c || !c->IsActiveAndEnabled() || !InMask(layerMask, c->GetGameObject().Layer())) continue;
         if (c->IsTrigger() && !withTriggers) continue;
         const detail::WorldShape shape = c->WorldShape();
         float boxDistance = 0.0f;
@@ -251,8 +252,9 @@ std::vector<Collider*> PhysicsWorld::Overlap(const detail::WorldShape& shape, in
     const bool withTriggers = UsesTriggers(triggers);
     const Bounds box = shape.Aabb();
     std::vector<Collider*> found;
-    for (Collider* c : ActiveColliders()) {
-        if (!InMask(layerMask, c->GetGameObject().Layer())) continue;
+    for (auto& h : colliders_) {
+        Collider* c = h.Get();
+        if (!c || !c->IsActiveAndEnabled() || !InMask(layerMask, c->GetGameObject().Layer())) continue;
         if (c->IsTrigger() && !withTriggers) continue;
         const detail::WorldShape other = c->WorldShape();
         if (!other.Aabb().Intersects(box)) continue;

@@ -122,6 +122,7 @@ void SceneSystem::Reset() {
     sceneUnloaded.Clear();
     activeSceneChanged.Clear();
     fixedSteps_ = 0;
+    ++structureVersion_;
     lastEndOfFramePass_ = -1;
     callDepth_ = 0;
     activeScene_ = 0;
@@ -289,6 +290,7 @@ GameObject& SceneSystem::CreateObject(std::string name, SceneData& scene, GameOb
 Component& SceneSystem::Attach(GameObject& go, std::unique_ptr<Component> component,
                                Component::Cloner cloner) {
     Component& c = *component;
+    ++structureVersion_;
     c.owner_ = &go;
     c.cloner_ = cloner;
     go.components_.push_back(std::move(component));
@@ -387,6 +389,7 @@ void SceneSystem::SetParent(GameObject& child, GameObject* parent, bool worldPos
     SceneData* scene = parent ? parent->scene_ : child.scene_;
     std::unique_ptr<GameObject> owned = Detach(child);
     if (!owned) return;
+    ++structureVersion_;
     if (parent) {
         child.parent_ = parent;
         parent->children_.push_back(std::move(owned));
@@ -525,6 +528,7 @@ void SceneSystem::DestroyObjectNow(GameObject& root) {
     }
     std::vector<GameObject*> objects;
     CollectSubtree(root, objects);
+    ++structureVersion_;
     std::unique_ptr<GameObject> owned = Detach(root);
     for (GameObject* go : objects) {
         for (auto& c : go->components_) {
@@ -541,6 +545,7 @@ void SceneSystem::DestroyObjectNow(GameObject& root) {
 
 void SceneSystem::DestroyComponentNow(Component& c) {
     if (c.destroyed_) return;
+    ++structureVersion_;
     FinishComponent(c);
     routines_.StopAll(c.InstanceId());
     if (c.awoken_) Call(c, [](Component& x) { x.OnDestroy(); });
@@ -662,6 +667,7 @@ GameObject& SceneSystem::Instantiate(const GameObject& original, const Instantia
     }
 
     GameObject& root = *copy;
+    ++structureVersion_;
     root.name_ += " (Clone)";
     SceneData* scene = parent ? parent->scene_ : &DefaultScene();
     if (parent) {

@@ -103,6 +103,8 @@ public:
     std::string& LayerName(int layer) { return layerNames_[static_cast<size_t>(layer)]; }
 
     int64_t FixedStepCount() const { return fixedSteps_; }
+    // Changes whenever a component is added or removed or an object changes parent.
+    uint64_t StructureVersion() const { return structureVersion_; }
     int64_t LastEndOfFramePass() const { return lastEndOfFramePass_; }
     // Objects waiting for the end of the frame, and freed ones not yet released (for tests).
     size_t PendingDestroyCount() const { return destroyQueue_.size(); }
@@ -171,6 +173,7 @@ private:
     std::vector<std::string> layerNames_;
 
     int64_t fixedSteps_ = 0;
+    uint64_t structureVersion_ = 1;
     int64_t lastEndOfFramePass_ = -1;
     std::vector<Subscription> hooks_;
     std::weak_ptr<int> hookToken_;

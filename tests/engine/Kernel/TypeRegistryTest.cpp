@@ -86,8 +86,10 @@ TEST(TypeRegistryTest, EnumNamesAndAttributes) {
     EXPECT_EQ(c->EnumNameOf(1), "Red");
     EXPECT_FALSE(c->EnumValueOf("Blue").has_value());
     Register<Base>().Attr(Tag("base"));
-    Register<Record>();  // its base link, also when this test runs alone
-    EXPECT_EQ(TypeOf<Record>()->GetAttribute<Tag>()->text, "base");  // inherited
+    Register<Record>();                                      // its base link, also when this test runs alone
+    const Tag* tag = TypeOf<Record>()->GetAttribute<Tag>();  // inherited
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->text, "base");
     EXPECT_THROW(Register<Base>().MemberAttr("nope", Tag("x")), ArgumentException);
 }
 
