@@ -96,7 +96,10 @@ void RoutineScheduler::Resume(const std::shared_ptr<detail::RoutineState>& state
     auto keep = state;
     state->running = true;
     ++runDepth_;
-    state->current.resume();
+    {
+        SceneSystem::CallScope scope(SceneSystem::Main());
+        state->current.resume();
+    }
     --runDepth_;
     state->running = false;
     if (state->top && state->top.done()) {

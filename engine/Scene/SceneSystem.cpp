@@ -85,6 +85,8 @@ void SceneSystem::EnsureHooked() {
 }
 
 void SceneSystem::Reset() {
+    if (callDepth_ > 0)
+        throw InvalidOperationException("The scene system cannot be reset from inside a component call.");
     resetting_ = true;
     routines_.Clear();
     std::vector<std::unique_ptr<GameObject>> all;
@@ -530,6 +532,8 @@ void SceneSystem::DestroyObjectNow(GameObject& root) {
     CollectSubtree(root, objects);
     ++structureVersion_;
     std::unique_ptr<GameObject> owned = Detach(root);
+    // A dead root must not lead back into the live tree it came from.
+    root.parent_ = nullptr;
     for (GameObject* go : objects) {
         for (auto& c : go->components_) {
             RemoveFromUpdateList(*c);
@@ -599,11 +603,11 @@ void AdoptSlot(Object& object, detail::SlotRef& objectSlot, detail::SlotRef rese
 
 // While it lives, handle copies into the original tree are redirected to the copy.
 struct CloneScope {
-    const CloneMap& map;
-    explicit CloneScope(const CloneMap& m) : map(m) { detail::t_cloneMap = &map; }
+    const void* previous;
+    explicit CloneScope(const CloneMap& map) : previous(detail::t_cloneMap) { detail::t_cloneMap = &map; }
     CloneScope(const CloneScope&) = delete;
     CloneScope& operator=(const CloneScope&) = delete;
-    ~CloneScope() { detail::t_cloneMap = nullptr; }
+    ~CloneScope() { detail::t_cloneMap = previous; }
 };
 
 }  // namespace

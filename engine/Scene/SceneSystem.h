@@ -113,6 +113,18 @@ public:
     // Calls into a component, logging what it throws.
     template <class F>
     void Call(Component& component, F&& call);
+    // Marks a stretch in which component code runs (routines): objects destroyed meanwhile keep
+    // their memory until it ends.
+    class CallScope {
+    public:
+        explicit CallScope(SceneSystem& system) : system_(system) { ++system_.callDepth_; }
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+        ~CallScope() { --system_.callDepth_; }
+
+    private:
+        SceneSystem& system_;
+    };
 
 private:
     void Hook();

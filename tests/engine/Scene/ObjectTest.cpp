@@ -2,6 +2,7 @@
 
 #include "engine/Kernel/Tasks.h"
 #include "engine/Scene/GameObject.h"
+#include "engine/Scene/LayerMask.h"
 #include "engine/Scene/Rigidbody.h"
 #include "engine/Scene/SceneSystem.h"
 #include "engine/Scene/Transform.h"
@@ -160,6 +161,17 @@ TEST_F(ObjectTest, LayersStayInRange) {
     EXPECT_EQ(go.Layer(), 31);
     EXPECT_THROW(go.SetLayer(32), ArgumentOutOfRangeException);
     EXPECT_THROW(go.SetLayer(-1), ArgumentOutOfRangeException);
+}
+
+TEST_F(ObjectTest, LayerNamesAndMasks) {
+    EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
+    EXPECT_EQ(LayerMask::LayerToName(5), "UI");
+    EXPECT_EQ(LayerMask::NameToLayer("Level"), -1);
+    LayerMask::SetLayerName(31, "Level");
+    EXPECT_EQ(LayerMask::NameToLayer("Level"), 31);
+    EXPECT_EQ(LayerMask::GetMask({"Default", "Level", "Unknown"}), static_cast<int>(1u | 1u << 31));
+    EXPECT_THROW(LayerMask::SetLayerName(3, "Mine"), ArgumentOutOfRangeException);
+    EXPECT_EQ(LayerMask::LayerToName(40), "");
 }
 
 TEST_F(ObjectTest, ATemplateNeverWakesAndIsNotFound) {

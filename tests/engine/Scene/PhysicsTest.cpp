@@ -220,6 +220,31 @@ TEST_F(PhysicsTest, AKinematicBodyPushesADynamicOneButIsNotPushed) {
     EXPECT_NEAR(kinematic.Position().x, 1.0f, 1e-4f) << "forces do not move a kinematic body";
 }
 
+TEST_F(PhysicsTest, TwoEqualBodiesMeetingHeadOnStopEachOther) {
+    auto& a = Make<SphereCollider>("a", {-3, 0, 0});
+    auto& b = Make<SphereCollider>("b", {3, 0, 0});
+    auto& ba = a.GetGameObject().AddComponent<Rigidbody>();
+    auto& bb = b.GetGameObject().AddComponent<Rigidbody>();
+    for (auto* body : {&ba, &bb}) body->SetUseGravity(false);
+    ba.SetVelocity({5, 0, 0});
+    bb.SetVelocity({-5, 0, 0});
+    Frames(60, 0.02);
+    EXPECT_NEAR(ba.Velocity().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(bb.Velocity().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(bb.Position().x - ba.Position().x, 1.0f, 0.01f) << "touching, not overlapping";
+    EXPECT_NEAR(ba.Position().x + bb.Position().x, 0.0f, 1e-3f) << "each gave way by half";
+}
+
+TEST_F(PhysicsTest, AColliderCanBeRaycastAlone) {
+    auto& near = Make<BoxCollider>("near", {0, 0, 5});
+    Make<BoxCollider>("far", {0, 0, 10});
+    RaycastHit hit;
+    EXPECT_FALSE(near.Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, 4.0f));
+    ASSERT_TRUE(near.Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, 10.0f));
+    EXPECT_EQ(hit.GetCollider(), &near);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, StaticCollidersDoNotCollideWithEachOther) {
     auto& a = Make<BoxCollider>("a", {0, 0, 0});
     auto& pa = a.GetGameObject().AddComponent<Probe>();

@@ -73,6 +73,12 @@ public:
         co_await Wait::FixedUpdate();
         Note(std::string("fixed in step ") + (FrameLoop::Main().InFixedStep() ? "yes" : "no"));
     }
+    Routine DestroysItselfAtOnce() {
+        Object::DestroyImmediate(GetGameObject());
+        Note("still running");  // the memory lives until the routine yields
+        co_await Wait::Frame();
+        Note("never");
+    }
     Routine DestroysItsObject() {
         co_await Wait::Frame();
         Object::DestroyImmediate(GetGameObject());
@@ -187,6 +193,15 @@ TEST_F(RoutineTest, ARoutineThatDestroysItsOwnObjectEndsCleanly) {
     Frames(3);
     EXPECT_FALSE(w);
     EXPECT_FALSE(r.IsRunning());
+    EXPECT_EQ(SceneSystem::Main().Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, ARoutineStartedOutsideAFrameMayDestroyItsObjectAtOnce) {
+    Handle<Worker> w = &worker;
+    auto r = worker.StartRoutine(worker.DestroysItselfAtOnce());
+    EXPECT_FALSE(w);
+    EXPECT_FALSE(r.IsRunning());
+    Frames(1);
     EXPECT_EQ(SceneSystem::Main().Routines().Count(), 0u);
 }
 
