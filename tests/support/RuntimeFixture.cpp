@@ -3,12 +3,15 @@
 #include "engine/Kernel/Guid.h"
 #include "engine/Kernel/Random.h"
 #include "engine/Kernel/WallClock.h"
+#include "engine/Scene/SceneSystem.h"
 
 namespace Engine::Testing {
 
 namespace {
-// Process-wide state a test may have replaced goes back to its default.
+// Process-wide state a test may have replaced goes back to its default. Objects go first: their
+// routines and tasks may wait on the loop.
 void ResetRuntime() {
+    SceneSystem::Main().Reset();
     FrameLoop::Main().Reset();
     WallClock::Set(nullptr);
     Guid::SetSource(nullptr);

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh engine runtime per test: the main loop at frame 0, nothing pending, the log captured.
+// A fresh engine runtime per test: the main loop at frame 0, nothing pending, one empty scene,
+// the log captured.
 #include <gtest/gtest.h>
 
 #include "engine/Kernel/FrameLoop.h"
