@@ -4,7 +4,8 @@
 
 namespace Rowcraft::BlueprintReader {
 
-CustomTypeConverterAttribute::CustomTypeConverterAttribute(std::shared_ptr<const ICustomTypeConverter> converter)
+CustomTypeConverterAttribute::CustomTypeConverterAttribute(
+    std::shared_ptr<const ICustomTypeConverter> converter)
     : TypeConverter(std::move(converter)) {
     if (!TypeConverter) throw Engine::ArgumentNullException("typeConverter");
 }

@@ -18,8 +18,9 @@ BOOST_DESCRIBE_ENUM(BlueprintScope, Client, Server, Both, CLI)
 // On a table class: the table's CSV name and where the loader takes it from.
 class BlueprintReaderAttribute : public Engine::Attribute {
 public:
-    explicit BlueprintReaderAttribute(std::string dataPath, bool isLoadFromResource = false,
-                                      Rowcraft::BlueprintReader::BlueprintScope scope = Rowcraft::BlueprintReader::BlueprintScope::Both)
+    explicit BlueprintReaderAttribute(
+        std::string dataPath, bool isLoadFromResource = false,
+        Rowcraft::BlueprintReader::BlueprintScope scope = Rowcraft::BlueprintReader::BlueprintScope::Both)
         : DataPath(std::move(dataPath)), IsLoadFromResource(isLoadFromResource), BlueprintScope(scope) {}
     const std::string DataPath;
     const bool IsLoadFromResource;

@@ -57,7 +57,8 @@ public:
         RawRows rows;
         for (size_t i = 0; i < records_.size(); ++i) {
             auto more = Reader().ToRawData(*records_[i], containHeader && i == 0);
-            rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+            rows.insert(rows.end(), std::make_move_iterator(more.begin()),
+                        std::make_move_iterator(more.end()));
         }
         return rows;
     }
@@ -125,7 +126,8 @@ public:
         RawRows rows;
         for (size_t i = 0; i < entries_.size(); ++i) {
             auto more = Reader().ToRawData(*entries_[i].second, containHeader && i == 0);
-            rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+            rows.insert(rows.end(), std::make_move_iterator(more.begin()),
+                        std::make_move_iterator(more.end()));
         }
         return rows;
     }

@@ -36,10 +36,13 @@ struct BlueprintRecordReader::Nested {
 namespace {
 
 Engine::Type NestedRecordType(const MemberInfo& member) {
-    return member.MemberType->Kind() == TypeKind::Pointer ? member.MemberType->Arguments().at(0) : member.MemberType;
+    return member.MemberType->Kind() == TypeKind::Pointer ? member.MemberType->Arguments().at(0)
+                                                          : member.MemberType;
 }
 
-std::string Describe(const std::exception& e) { return Engine::ExceptionKindName(e) + ": " + e.what(); }
+std::string Describe(const std::exception& e) {
+    return Engine::ExceptionKindName(e) + ": " + e.what();
+}
 
 }  // namespace
 
@@ -62,8 +65,8 @@ std::mutex& LayoutMutex() {
 
 }  // namespace
 
-std::shared_ptr<const BlueprintRecordReader::Layout> BlueprintRecordReader::LayoutFor(Engine::Type blueprintType,
-                                                                                    Engine::Type recordType) {
+std::shared_ptr<const BlueprintRecordReader::Layout> BlueprintRecordReader::LayoutFor(
+    Engine::Type blueprintType, Engine::Type recordType) {
     static std::map<std::pair<Engine::Type, Engine::Type>, std::shared_ptr<const Layout>> cache;
     {
         std::lock_guard lock(LayoutMutex());
@@ -111,16 +114,26 @@ BlueprintRecordReader::BlueprintRecordReader(Engine::Type blueprintType, Engine:
     for (auto& [member, pointer] : layout_->nested) {
         Engine::Type nestedType = NestedRecordType(member);
         nestedMemberInfoToRecordReader.push_back(
-            {&member, pointer, std::unique_ptr<BlueprintRecordReader>(new BlueprintRecordReader(nestedType, nestedType, chain))});
+            {&member, pointer,
+             std::unique_ptr<BlueprintRecordReader>(
+                 new BlueprintRecordReader(nestedType, nestedType, chain))});
     }
 }
 
 BlueprintRecordReader::~BlueprintRecordReader() = default;
 
-Engine::Type BlueprintRecordReader::BlueprintType() const { return layout_->blueprintType; }
-Engine::Type BlueprintRecordReader::RecordType() const { return layout_->recordType; }
-const std::string& BlueprintRecordReader::RequireKey() const { return layout_->RequireKey; }
-const std::vector<MemberInfo>& BlueprintRecordReader::FieldAndProperties() const { return layout_->fieldAndProperties; }
+Engine::Type BlueprintRecordReader::BlueprintType() const {
+    return layout_->blueprintType;
+}
+Engine::Type BlueprintRecordReader::RecordType() const {
+    return layout_->recordType;
+}
+const std::string& BlueprintRecordReader::RequireKey() const {
+    return layout_->RequireKey;
+}
+const std::vector<MemberInfo>& BlueprintRecordReader::FieldAndProperties() const {
+    return layout_->fieldAndProperties;
+}
 
 void BlueprintRecordReader::Reset() {
     listBlueprintCollections.clear();
@@ -169,8 +182,8 @@ void BlueprintRecordReader::FillMembers(ICsvReader& row, void* target, const std
             int index = row.GetFieldIndex(member.MemberName);
             member.SetValue(target, CsvHelper::GetField(row, member.MemberType, index));
         } catch (const Engine::IndexOutOfRangeException& e) {
-            throw FieldDontExistInBlueprint(layout_->blueprintType->FullName() + " - " + member.MemberName + "- " +
-                                            Describe(e));
+            throw FieldDontExistInBlueprint(layout_->blueprintType->FullName() + " - " + member.MemberName +
+                                            "- " + Describe(e));
         } catch (const std::exception& e) {
             throw Engine::Exception(layout_->blueprintType->FullName() + " - " + member.MemberName + "- " +
                                     Describe(e));
@@ -189,7 +202,8 @@ void BlueprintRecordReader::FillMembers(ICsvReader& row, void* target, const std
         const MemberInfo& member = *nested.member;
         if (nested.pointer) {
             std::shared_ptr<void> record = nested.reader->GetRecord(row);
-            member.SetValue(target, record ? member.Cell()->FromPointee(std::move(record)) : Converter::Value());
+            member.SetValue(target,
+                            record ? member.Cell()->FromPointee(std::move(record)) : Converter::Value());
         } else {
             member.SetValue(target, {});
             nested.reader->Fill(row, member.Address(target), owner);
@@ -207,7 +221,8 @@ RawRows BlueprintRecordReader::ToRawData(const void* record, bool containHeader)
     std::vector<std::string> header, data;
     for (const MemberInfo& member : layout_->fieldAndProperties) {
         if (containHeader) header.push_back(member.MemberName);
-        data.push_back(CsvHelper::GetTypeConverter(member.MemberType)->ConvertToString(member.View(record), member.MemberType));
+        data.push_back(CsvHelper::GetTypeConverter(member.MemberType)
+                           ->ConvertToString(member.View(record), member.MemberType));
     }
     if (containHeader) rows.push_back(std::move(header));
     rows.push_back(std::move(data));
@@ -233,7 +248,8 @@ RawRows BlueprintRecordReader::ToRawData(const void* record, bool containHeader)
             RawRows empty;
             if (containHeader) {
                 empty.emplace_back();
-                for (const MemberInfo& m : nested.reader->FieldAndProperties()) empty.back().push_back(m.MemberName);
+                for (const MemberInfo& m : nested.reader->FieldAndProperties())
+                    empty.back().push_back(m.MemberName);
             }
             empty.emplace_back(nested.reader->FieldAndProperties().size(), std::string());
             append(empty, before);

@@ -52,7 +52,8 @@ private:
     struct Layout;
     struct Nested;
     static std::shared_ptr<const Layout> LayoutFor(Engine::Type blueprintType, Engine::Type recordType);
-    BlueprintRecordReader(Engine::Type blueprintType, Engine::Type recordType, std::vector<Engine::Type> chain);
+    BlueprintRecordReader(Engine::Type blueprintType, Engine::Type recordType,
+                          std::vector<Engine::Type> chain);
     std::shared_ptr<void> OwnedRecord(Converter::Value value) const;
     bool Fill(ICsvReader& row, void* target, const std::shared_ptr<void>& owner);
     void FillMembers(ICsvReader& row, void* target, const std::shared_ptr<void>& owner);

@@ -19,7 +19,8 @@ Converter::TypeConverterCache& CsvHelper::Cache() {
     return cache;
 }
 
-void CsvHelper::RegisterTypeConverter(Engine::Type type, std::shared_ptr<const Converter::ITypeConverter> converter) {
+void CsvHelper::RegisterTypeConverter(Engine::Type type,
+                                      std::shared_ptr<const Converter::ITypeConverter> converter) {
     Cache().AddConverter(type, std::move(converter));
 }
 
@@ -31,7 +32,8 @@ std::string CsvHelper::GetField(const ICsvReader& row, std::string_view name) {
     try {
         return std::string(row.GetField(row.GetFieldIndex(name)));
     } catch (const std::exception& e) {
-        Engine::Debug::LogError("GetField - " + std::string(name) + ":" + Engine::ExceptionKindName(e) + ": " + e.what());
+        Engine::Debug::LogError("GetField - " + std::string(name) + ":" + Engine::ExceptionKindName(e) +
+                                ": " + e.what());
         return {};
     }
 }

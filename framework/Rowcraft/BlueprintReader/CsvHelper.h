@@ -23,7 +23,8 @@ public:
     // The one converter cache, made on first use and shared by every table and thread.
     static Converter::TypeConverterCache& Cache();
 
-    static void RegisterTypeConverter(Engine::Type type, std::shared_ptr<const Converter::ITypeConverter> converter);
+    static void RegisterTypeConverter(Engine::Type type,
+                                      std::shared_ptr<const Converter::ITypeConverter> converter);
     static std::shared_ptr<const Converter::ITypeConverter> GetTypeConverter(Engine::Type type);
 
     // The text of the cell under the header `name`. Any failure (no such column included) is

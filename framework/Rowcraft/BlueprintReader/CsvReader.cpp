@@ -29,16 +29,19 @@ bool CsvReader::Read() {
 int CsvReader::GetFieldIndex(std::string_view name) const {
     auto it = headerIndex_.find(name);
     if (it == headerIndex_.end())
-        throw Engine::IndexOutOfRangeException("Field '" + std::string(name) + "' does not exist in the header record.");
+        throw Engine::IndexOutOfRangeException("Field '" + std::string(name) +
+                                               "' does not exist in the header record.");
     return it->second;
 }
 
 std::string_view CsvReader::GetField(int index) const {
     if (index < 0 || index >= FieldCount())
-        throw Engine::IndexOutOfRangeException("Field index " + std::to_string(index) + " is out of range: the row has " +
+        throw Engine::IndexOutOfRangeException("Field index " + std::to_string(index) +
+                                               " is out of range: the row has " +
                                                std::to_string(fields_.size()) + " fields.");
     const Span& s = fields_[static_cast<size_t>(index)];
-    return s.unescaped ? std::string_view(scratch_).substr(s.begin, s.length) : text_.substr(s.begin, s.length);
+    return s.unescaped ? std::string_view(scratch_).substr(s.begin, s.length)
+                       : text_.substr(s.begin, s.length);
 }
 
 void CsvReader::Dispose() {
@@ -127,7 +130,8 @@ void CsvReader::ReadQuotedCell() {
     }
     if (pos_ < text_.size()) {
         char c = text_[pos_];
-        if (c != options_.Delimiter && c != '\n' && c != '\r') Fail("unexpected text after the closing quote of a field");
+        if (c != options_.Delimiter && c != '\n' && c != '\r')
+            Fail("unexpected text after the closing quote of a field");
     }
 }
 
@@ -137,7 +141,8 @@ void CsvReader::SkipLineBreak() {
 }
 
 void CsvReader::Fail(const std::string& what) const {
-    size_t line = 1 + static_cast<size_t>(std::count(text_.begin(), text_.begin() + static_cast<long>(pos_), '\n'));
+    size_t line =
+        1 + static_cast<size_t>(std::count(text_.begin(), text_.begin() + static_cast<long>(pos_), '\n'));
     throw Engine::FormatException("Line " + std::to_string(line) + ": " + what + ".");
 }
 

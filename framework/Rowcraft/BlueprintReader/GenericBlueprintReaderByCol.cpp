@@ -12,8 +12,9 @@ Engine::Task<> GenericBlueprintReaderByCol::DeserializeFromCsv(std::string rawCs
     CsvReader csv(rawCsv, CsvHelper::Options());
     Engine::Type self = Engine::TypeRegistry::Instance().Find(std::type_index(typeid(*this)));
     if (!self || !self->IsRegistered())
-        throw Engine::InvalidOperationException("Table type " + Engine::TypeRegistry::Demangle(typeid(*this).name()) +
-                                                " is not registered; register it with RegisterBlueprintType.");
+        throw Engine::InvalidOperationException(
+            "Table type " + Engine::TypeRegistry::Demangle(typeid(*this).name()) +
+            " is not registered; register it with RegisterBlueprintType.");
     std::map<std::string, MemberInfo, std::less<>> members;
     for (MemberInfo& member : CsvHelper::GetAllFieldAndProperties(self)) {
         std::string name = member.MemberName;

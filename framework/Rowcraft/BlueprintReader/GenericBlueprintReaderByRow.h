@@ -1,10 +1,12 @@
 #pragma once
 // The base of keyed tables: a dictionary of records by their key column, filled from one CSV
-// text. A table class derives from it, is described with it as its base and carries a
+// text. A table class derives from it, is described with it as its base (through an alias:
+// the comma of the template arguments would split the macro's base list) and carries a
 // BlueprintReaderAttribute:
 //
 //   class LevelBlueprint : public GenericBlueprintReaderByRow<int, LevelRecord> {
-//       BOOST_DESCRIBE_CLASS(LevelBlueprint, (GenericBlueprintReaderByRow<int, LevelRecord>), (), (), ())
+//       using Base = GenericBlueprintReaderByRow<int, LevelRecord>;
+//       BOOST_DESCRIBE_CLASS(LevelBlueprint, (Base), (), (), ())
 //   };
 //   RegisterBlueprintType<LevelBlueprint>().Attr(BlueprintReaderAttribute("Level")).Attr(CsvHeaderKeyAttribute("ID"));
 #include <memory>
@@ -38,7 +40,8 @@ public:
     virtual std::shared_ptr<TRecord> GetDataById(const TKey& id) const {
         std::shared_ptr<TRecord> record;
         if (this->TryGetValue(id, record)) return record;
-        Engine::Type self = detail::RuntimeBlueprintType(typeid(*this), Engine::TypeOf<GenericBlueprintReaderByRow>());
+        Engine::Type self =
+            detail::RuntimeBlueprintType(typeid(*this), Engine::TypeOf<GenericBlueprintReaderByRow>());
         throw InvalidDataException("Blueprint " + self->Name() + " doesn't contain Id " +
                                    Converter::detail::KeyText(id));
     }

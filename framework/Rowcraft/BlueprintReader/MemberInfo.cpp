@@ -41,8 +41,9 @@ void MemberInfo::SetValue(void* object, Converter::Value value) const {
         return;
     }
     if (value.GetType() != MemberType)
-        throw Engine::InvalidCastException("A value of type " + value.GetType()->FullName() + " cannot be stored in " +
-                                           MemberName + " of type " + MemberType->FullName() + ".");
+        throw Engine::InvalidCastException("A value of type " + value.GetType()->FullName() +
+                                           " cannot be stored in " + MemberName + " of type " +
+                                           MemberType->FullName() + ".");
     MemberType->CopyValue(value.Address(), address);
 }
 

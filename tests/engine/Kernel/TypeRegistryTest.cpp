@@ -85,8 +85,12 @@ TEST(TypeRegistryTest, EnumNamesAndAttributes) {
     EXPECT_EQ(c->EnumValueOf("Green"), 2);
     EXPECT_EQ(c->EnumNameOf(1), "Red");
     EXPECT_FALSE(c->EnumValueOf("Blue").has_value());
+    Register<Record>();  // the base chain is known once the type is registered
     Register<Base>().Attr(Tag("base"));
-    EXPECT_EQ(TypeOf<Record>()->GetAttribute<Tag>()->text, "base");  // inherited
+    Register<Record>();  // its bases come with registration; do not rely on an earlier test
+    const Tag* inherited = TypeOf<Record>()->GetAttribute<Tag>();
+    ASSERT_NE(inherited, nullptr);
+    EXPECT_EQ(inherited->text, "base");
     EXPECT_THROW(Register<Base>().MemberAttr("nope", Tag("x")), ArgumentException);
 }
 

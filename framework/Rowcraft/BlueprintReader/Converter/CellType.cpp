@@ -24,9 +24,10 @@ const CellType* CellTypeRegistry::Find(Engine::Type type) {
 
 const CellType& CellTypeRegistry::Require(Engine::Type type) {
     if (const CellType* cell = Find(type)) return *cell;
-    throw Engine::InvalidOperationException("Type " + (type ? type->FullName() : std::string("(none)")) +
-                                            " is not described for table cells; describe the table or record that "
-                                            "holds it with RegisterBlueprintType.");
+    throw Engine::InvalidOperationException(
+        "Type " + (type ? type->FullName() : std::string("(none)")) +
+        " is not described for table cells; describe the table or record that "
+        "holds it with RegisterBlueprintType.");
 }
 
 const CellType& CellTypeRegistry::Add(std::unique_ptr<CellType> cell) {

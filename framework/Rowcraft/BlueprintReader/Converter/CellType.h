@@ -154,8 +154,8 @@ constexpr bool kIsVector = IsInstance<T, std::vector>::value;
 
 // A class of the program's own (a record or a JSON object), not a standard building block.
 template <class T>
-constexpr bool kIsPlainClass = std::is_class_v<T> && !std::is_same_v<T, std::string> && !Shape<T>::kContainer &&
-                               !kIsOptional<T> && !kIsTuple<T> && !kIsPointer<T>;
+constexpr bool kIsPlainClass = std::is_class_v<T> && !std::is_same_v<T, std::string> &&
+                               !Shape<T>::kContainer && !kIsOptional<T> && !kIsTuple<T> && !kIsPointer<T>;
 
 template <class T>
 constexpr bool kHasFromJson = nlohmann::detail::has_from_json<nlohmann::json, T>::value;
@@ -245,7 +245,8 @@ T NumberFromJson(const nlohmann::json& json) {
         double v = json.get<double>();
         if constexpr (std::is_same_v<T, float>) {
             if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
-                return v < 0 ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+                return v < 0 ? -std::numeric_limits<float>::infinity()
+                             : std::numeric_limits<float>::infinity();
         }
         return static_cast<T>(v);
     }
@@ -352,7 +353,8 @@ public:
         } else if constexpr (detail::kIsMap<T>) {
             using K = typename T::key_type;
             using V = typename T::mapped_type;
-            if (parts.size() % 2 != 0) throw Engine::ArgumentException("A map is built from keys and values in turn.");
+            if (parts.size() % 2 != 0)
+                throw Engine::ArgumentException("A map is built from keys and values in turn.");
             T out;
             for (size_t i = 0; i < parts.size(); i += 2) {
                 K key = detail::TakePart<K>(parts[i]);
@@ -363,13 +365,15 @@ public:
             return Value::Of<T>(std::move(out));
         } else if constexpr (detail::kIsOptional<T>) {
             using U = typename T::value_type;
-            if (parts.size() > 1) throw Engine::ArgumentException("An optional value holds one value at most.");
+            if (parts.size() > 1)
+                throw Engine::ArgumentException("An optional value holds one value at most.");
             if (parts.empty() || !parts[0].HasValue()) return Value::Of<T>(T{});
             return Value::Of<T>(T(detail::TakePart<U>(parts[0])));
         } else if constexpr (detail::kIsTuple<T>) {
             constexpr size_t n = std::tuple_size_v<T>;
             if (parts.size() != n)
-                throw Engine::ArgumentException("A tuple of " + std::to_string(n) + " items needs as many parts.");
+                throw Engine::ArgumentException("A tuple of " + std::to_string(n) +
+                                                " items needs as many parts.");
             T out;
             boost::mp11::mp_for_each<boost::mp11::mp_iota_c<n>>([&](auto I) {
                 constexpr size_t i = decltype(I)::value;
@@ -494,17 +498,29 @@ const CellType& DescribeCellType() {
 }
 
 namespace detail {
+// The public members' types of a described class and of its described bases.
+template <class T>
+void DescribeMemberTypes() {
+    using namespace boost::describe;
+    if constexpr (has_describe_bases<T>::value) {
+        boost::mp11::mp_for_each<describe_bases<T, mod_public>>([](auto D) {
+            using B = typename decltype(D)::type;
+            if constexpr (has_describe_members<B>::value) DescribeMemberTypes<B>();
+        });
+    }
+    boost::mp11::mp_for_each<describe_members<T, mod_public>>([](auto D) {
+        using M = std::remove_cvref_t<decltype(std::declval<T&>().*D.pointer)>;
+        DescribeCellType<M>();
+    });
+}
+
 template <class T>
 void DescribeParts() {
-    using namespace boost::describe;
     boost::mp11::mp_for_each<boost::mp11::mp_transform<boost::mp11::mp_identity, typename Shape<T>::Parts>>(
         [](auto part) { DescribeCellType<typename decltype(part)::type>(); });
-    if constexpr (std::is_class_v<T> && has_describe_members<T>::value) {
+    if constexpr (std::is_class_v<T> && boost::describe::has_describe_members<T>::value) {
         Engine::Register<T>();
-        boost::mp11::mp_for_each<describe_members<T, mod_public | mod_inherited>>([](auto D) {
-            using M = std::remove_cvref_t<decltype(std::declval<T&>().*D.pointer)>;
-            DescribeCellType<M>();
-        });
+        DescribeMemberTypes<T>();
     }
     if constexpr (std::is_base_of_v<IBlueprintCollection, T> && requires { typename T::RecordType; }) {
         DescribeCellType<typename T::RecordType>();

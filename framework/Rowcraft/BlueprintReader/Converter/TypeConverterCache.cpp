@@ -61,12 +61,14 @@ void TypeConverterCache::AddConverter(Engine::Type type, std::shared_ptr<const I
     typeConverters[type] = std::move(converter);
 }
 
-void TypeConverterCache::AddGenericConverter(Engine::Type anyInstance, std::shared_ptr<const ITypeConverter> converter) {
+void TypeConverterCache::AddGenericConverter(Engine::Type anyInstance,
+                                             std::shared_ptr<const ITypeConverter> converter) {
     if (!anyInstance) throw Engine::ArgumentNullException("type");
     if (!converter) throw Engine::ArgumentNullException("typeConverter");
     std::string definition = GenericDefinitionOf(anyInstance);
     if (definition.empty())
-        throw Engine::ArgumentException("Type " + anyInstance->FullName() + " is not made from a template.", "type");
+        throw Engine::ArgumentException("Type " + anyInstance->FullName() + " is not made from a template.",
+                                        "type");
     std::unique_lock lock(mutex_);
     genericConverters_[definition] = std::move(converter);
 }
@@ -95,7 +97,8 @@ std::shared_ptr<const ITypeConverter> TypeConverterCache::MakeFor(Engine::Type t
             return std::make_shared<EnumConverter>(type);
         case TypeKind::Optional:
             // An optional list is this system's array: no value for an empty cell.
-            if (type->Arguments().at(0)->Kind() == TypeKind::List) return std::make_shared<ArrayGenericConverter>(',');
+            if (type->Arguments().at(0)->Kind() == TypeKind::List)
+                return std::make_shared<ArrayGenericConverter>(',');
             return std::make_shared<NullableConverter>(type);
         case TypeKind::Map:
             return std::make_shared<DictionaryGenericConverter>(',', ':');

@@ -20,7 +20,9 @@ public:
         return Value(std::make_shared<U>(std::move(value)), Engine::TypeOf<U>());
     }
     // Shares ownership of an object of `type`.
-    static Value Shared(std::shared_ptr<void> object, Engine::Type type) { return Value(std::move(object), type); }
+    static Value Shared(std::shared_ptr<void> object, Engine::Type type) {
+        return Value(std::move(object), type);
+    }
     // Refers to an object without owning it: valid only while that object lives.
     static Value View(const void* object, Engine::Type type) {
         return Value(std::shared_ptr<void>(std::shared_ptr<void>(), const_cast<void*>(object)), type);
@@ -48,12 +50,13 @@ public:
     }
 
 private:
-    Value(std::shared_ptr<void> object, Engine::Type type) : object_(std::move(object)), type_(object_ ? type : nullptr) {}
+    Value(std::shared_ptr<void> object, Engine::Type type)
+        : object_(std::move(object)), type_(object_ ? type : nullptr) {}
     void CheckType(Engine::Type wanted) const {
         if (!object_) throw Engine::InvalidCastException("No value to read as " + wanted->FullName() + ".");
         if (type_ != wanted)
-            throw Engine::InvalidCastException("A value of type " + type_->FullName() + " cannot be read as " +
-                                               wanted->FullName() + ".");
+            throw Engine::InvalidCastException("A value of type " + type_->FullName() +
+                                               " cannot be read as " + wanted->FullName() + ".");
     }
 
     std::shared_ptr<void> object_;

@@ -26,7 +26,8 @@ int ValidateOptions(int options) {
             names += name;
         }
         throw Engine::ArgumentException(
-            "ByteArrayConverter must be configured exclusively with HexDecimal options, or exclusively with Base64 "
+            "ByteArrayConverter must be configured exclusively with HexDecimal options, or exclusively with "
+            "Base64 "
             "options.  Was " +
             names);
     }
@@ -59,7 +60,8 @@ std::string ToBase64(const std::vector<uint8_t>& bytes) {
 
 std::vector<uint8_t> FromBase64(std::string_view text) {
     const Engine::FormatException bad(
-        "The input is not a valid Base-64 string as it contains a non-base 64 character, more than two padding "
+        "The input is not a valid Base-64 string as it contains a non-base 64 character, more than two "
+        "padding "
         "characters, or an illegal character among the padding characters.");
     std::string digits;
     for (char c : text)
@@ -97,7 +99,9 @@ std::vector<uint8_t> FromBase64(std::string_view text) {
 ByteArrayConverter::ByteArrayConverter(int converterOptions)
     : options(ValidateOptions(converterOptions)),
       ByteLength((converterOptions & static_cast<int>(ByteArrayConverterOptions::HexDashes)) != 0 ? 3 : 2),
-      HexStringPrefix((converterOptions & static_cast<int>(ByteArrayConverterOptions::HexDashes)) != 0 ? "-" : "") {}
+      HexStringPrefix((converterOptions & static_cast<int>(ByteArrayConverterOptions::HexDashes)) != 0 ? "-"
+                                                                                                       : "") {
+}
 
 std::string ByteArrayConverter::ConvertToString(const Value& value, Engine::Type memberType) const {
     if (!value.HasValue() || value.GetType() != Engine::TypeOf<Bytes>())
@@ -125,8 +129,8 @@ Value ByteArrayConverter::ConvertFromString(std::string_view text, Engine::Type)
     for (size_t k = 0; k < count; ++k) {
         size_t at = start + k * ByteLength;
         if (at + 2 > text.size())
-            throw Engine::ArgumentOutOfRangeException("length", std::to_string(at),
-                                                      "Index and length must refer to a location within the string.");
+            throw Engine::ArgumentOutOfRangeException(
+                "length", std::to_string(at), "Index and length must refer to a location within the string.");
         int high = HexDigit(text[at]), low = HexDigit(text[at + 1]);
         if (high < 0 || low < 0) throw Engine::FormatException("Could not find any recognizable digits.");
         bytes.push_back(static_cast<uint8_t>(high * 16 + low));

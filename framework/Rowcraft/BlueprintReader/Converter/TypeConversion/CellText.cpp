@@ -7,7 +7,9 @@
 
 namespace Rowcraft::BlueprintReader::Converter::TypeConversion {
 
-bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsWhiteSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view TrimWhiteSpace(std::string_view text) {
     size_t b = 0, e = text.size();
@@ -32,7 +34,9 @@ std::vector<std::string_view> Split(std::string_view text, char delimiter) {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -146,7 +150,8 @@ std::optional<T> ParseFloating(std::string_view text) {
         body = withoutGroups;
     }
     T value{};
-    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
+    auto [end, ec] =
+        std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
     if (end != body.data() + body.size()) return std::nullopt;
     if (ec == std::errc::result_out_of_range) {
         value = Magnitude(body) > 0 ? std::numeric_limits<T>::infinity() : T{0};
@@ -161,9 +166,9 @@ std::string FormatFloating(T value, int precision) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
     char buffer[64];
-    auto result = precision > 0
-                      ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision)
-                      : std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto result = precision > 0 ? std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                std::chars_format::general, precision)
+                                : std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
@@ -174,7 +179,7 @@ std::string FormatInteger(T value) {
     return std::string(buffer, result.ptr);
 }
 
-#define ROWCRAFT_INTEGER(T)                                   \
+#define ROWCRAFT_INTEGER(T)                                      \
     template std::optional<T> ParseInteger<T>(std::string_view); \
     template std::string FormatInteger<T>(T);
 ROWCRAFT_INTEGER(int8_t)

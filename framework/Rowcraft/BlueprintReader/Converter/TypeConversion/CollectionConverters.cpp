@@ -10,19 +10,22 @@ namespace Rowcraft::BlueprintReader::Converter::TypeConversion {
 namespace {
 
 const char* const kEnumerableError =
-    "Converting IEnumerable types is not supported for a single field. If you want to do this, create your own "
+    "Converting IEnumerable types is not supported for a single field. If you want to do this, create your "
+    "own "
     "ITypeConverter and register it in the TypeConverterFactory by calling AddConverter.";
 
 Engine::Type PartType(const CellType& cell, size_t index) {
     if (index >= cell.Parts().size())
-        throw Engine::InvalidOperationException("Type " + cell.Type()->FullName() + " is not a container of that form.");
+        throw Engine::InvalidOperationException("Type " + cell.Type()->FullName() +
+                                                " is not a container of that form.");
     return cell.Parts()[index];
 }
 
 std::vector<Value> ReadElements(std::string_view text, char delimiter, Engine::Type elementType) {
     auto converter = CsvHelper::GetTypeConverter(elementType);
     std::vector<Value> elements;
-    for (std::string_view part : Split(text, delimiter)) elements.push_back(converter->ConvertFromString(part, elementType));
+    for (std::string_view part : Split(text, delimiter))
+        elements.push_back(converter->ConvertFromString(part, elementType));
     return elements;
 }
 
@@ -38,7 +41,8 @@ std::string WriteElements(const std::vector<Value>& elements, char delimiter, En
 
 // For an array member the optional around the list; null when the member is a plain list.
 const CellType* OptionalAround(Engine::Type memberType) {
-    return memberType->Kind() == Engine::TypeKind::Optional ? &CellTypeRegistry::Require(memberType) : nullptr;
+    return memberType->Kind() == Engine::TypeKind::Optional ? &CellTypeRegistry::Require(memberType)
+                                                            : nullptr;
 }
 
 }  // namespace
@@ -88,7 +92,8 @@ Value DictionaryGenericConverter::ConvertFromString(std::string_view text, Engin
     std::vector<Value> parts;
     for (std::string_view item : Split(text, delimiterItem)) {
         auto pair = Split(item, delimiterPair);
-        if (pair.size() < 2) throw Engine::IndexOutOfRangeException("Index was outside the bounds of the array.");
+        if (pair.size() < 2)
+            throw Engine::IndexOutOfRangeException("Index was outside the bounds of the array.");
         parts.push_back(keyConverter->ConvertFromString(pair[0], keyType));
         parts.push_back(valueConverter->ConvertFromString(pair[1], valueType));
     }

@@ -35,7 +35,8 @@ Engine::Type AcceptedTypeName(const nlohmann::json& name, Engine::Type declared,
     // A qualified name may carry the module after a comma: "A.B.Type, Module".
     text = TrimWhiteSpace(text.substr(0, text.find(',')));
     Engine::Type named = Engine::TypeRegistry::Instance().FindByName(text);
-    if (!named || !named->IsRegistered() || named->IsAbstract() || !named->IsAssignableTo(declared)) return nullptr;
+    if (!named || !named->IsRegistered() || named->IsAbstract() || !named->IsAssignableTo(declared))
+        return nullptr;
     if (!allowDerived && named != declared) return nullptr;
     return named;
 }
@@ -61,7 +62,9 @@ Value ReadJson(const nlohmann::json& json, Engine::Type memberType) {
         if (!named) throw Engine::InvalidCastException("The JSON names a type that the member cannot hold.");
         if (named != declared) {
             auto object = CreateFromJson(named, json);
-            if (!object) throw Engine::NotSupportedException("Type " + named->FullName() + " cannot be read from JSON.");
+            if (!object)
+                throw Engine::NotSupportedException("Type " + named->FullName() +
+                                                    " cannot be read from JSON.");
             return CellTypeRegistry::Require(memberType).FromPointee(named->Upcast(object, declared));
         }
     }
@@ -79,9 +82,9 @@ Value ReadJson(const nlohmann::json& json, Engine::Type memberType) {
 }  // namespace
 
 void DefaultTypeConverter::ThrowConversionError(std::string_view text, Engine::Type memberType) {
-    throw Engine::Exception("The conversion cannot be performed.\n    Text: '" + std::string(text) +
-                            "'\n    MemberType: " + (memberType ? memberType->FullName() : std::string("(none)")) +
-                            "\n");
+    throw Engine::Exception(
+        "The conversion cannot be performed.\n    Text: '" + std::string(text) +
+        "'\n    MemberType: " + (memberType ? memberType->FullName() : std::string("(none)")) + "\n");
 }
 
 Value DefaultTypeConverter::ConvertFromString(std::string_view text, Engine::Type memberType) const {

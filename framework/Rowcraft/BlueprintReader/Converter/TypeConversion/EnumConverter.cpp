@@ -13,7 +13,8 @@ EnumConverter::EnumConverter(Engine::Type enumType) : enumType_(enumType) {
 Value EnumConverter::ConvertFromString(std::string_view text, Engine::Type memberType) const {
     std::string_view trimmed = TrimWhiteSpace(text);
     std::optional<int64_t> value;
-    if (!trimmed.empty() && (trimmed[0] == '-' || trimmed[0] == '+' || (trimmed[0] >= '0' && trimmed[0] <= '9'))) {
+    if (!trimmed.empty() &&
+        (trimmed[0] == '-' || trimmed[0] == '+' || (trimmed[0] >= '0' && trimmed[0] <= '9'))) {
         value = ParseInteger<int64_t>(trimmed);
     } else if (!trimmed.empty()) {
         int64_t combined = 0;

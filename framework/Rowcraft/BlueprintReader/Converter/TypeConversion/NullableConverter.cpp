@@ -7,7 +7,8 @@
 namespace Rowcraft::BlueprintReader::Converter::TypeConversion {
 
 NullableConverter::NullableConverter(Engine::Type type) : NullableType(type) {
-    if (!type || type->Kind() != Engine::TypeKind::Optional) throw Engine::ArgumentException("type is not a nullable type.");
+    if (!type || type->Kind() != Engine::TypeKind::Optional)
+        throw Engine::ArgumentException("type is not a nullable type.");
     UnderlyingType = type->Arguments().at(0);
     UnderlyingTypeConverter = CsvHelper::GetTypeConverter(UnderlyingType);
 }

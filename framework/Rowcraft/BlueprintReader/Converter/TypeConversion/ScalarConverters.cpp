@@ -105,7 +105,8 @@ Value CharConverter::ConvertFromString(std::string_view text, Engine::Type membe
         text = TrimWhiteSpace(text);
         wellFormed = DecodeUtf8(text, points);
     }
-    if (wellFormed && points.size() == 1 && points[0] <= 0xFFFF) return Value::Of(static_cast<char16_t>(points[0]));
+    if (wellFormed && points.size() == 1 && points[0] <= 0xFFFF)
+        return Value::Of(static_cast<char16_t>(points[0]));
     return DefaultTypeConverter::ConvertFromString(text, memberType);
 }
 
@@ -121,7 +122,8 @@ Value StringConverter::ConvertFromString(std::string_view text, Engine::Type) co
 
 std::string StringConverter::ConvertToString(const Value& value, Engine::Type memberType) const {
     if (!value.HasValue()) return {};
-    if (value.GetType() != Engine::TypeOf<std::string>()) return DefaultTypeConverter::ConvertToString(value, memberType);
+    if (value.GetType() != Engine::TypeOf<std::string>())
+        return DefaultTypeConverter::ConvertToString(value, memberType);
     const std::string& text = value.As<std::string>();
     return TrimWhiteSpace(text).empty() ? std::string() : text;
 }

@@ -21,7 +21,8 @@ Value TupleGenericConverter::ConvertFromString(std::string_view text, Engine::Ty
     if (text.empty()) return {};
     const CellType& cell = TupleCell(memberType, items_);
     auto texts = Split(text, delimiterPair);
-    if (texts.size() < items_) throw Engine::IndexOutOfRangeException("Index was outside the bounds of the array.");
+    if (texts.size() < items_)
+        throw Engine::IndexOutOfRangeException("Index was outside the bounds of the array.");
     std::vector<Value> parts;
     for (size_t i = 0; i < items_; ++i) {
         Engine::Type itemType = cell.Parts()[i];
