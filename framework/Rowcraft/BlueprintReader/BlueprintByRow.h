@@ -178,6 +178,10 @@ protected:
                 detail::RuntimeBlueprintType(typeid(*this), Engine::TypeOf<BlueprintByRow>()));
         return *reader_;
     }
+    void Reserve(size_t records) {
+        entries_.reserve(records);
+        index_.reserve(records);
+    }
 
 private:
     std::vector<Entry> entries_;

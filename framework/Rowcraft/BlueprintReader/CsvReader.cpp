@@ -27,6 +27,11 @@ bool CsvReader::Read() {
 }
 
 int CsvReader::GetFieldIndex(std::string_view name) const {
+    // A table has a handful of columns: comparing them beats hashing the name.
+    if (header_.size() <= kLinearHeader) {
+        for (size_t i = 0; i < header_.size(); ++i)
+            if (header_[i] == name) return static_cast<int>(i);
+    }
     auto it = headerIndex_.find(name);
     if (it == headerIndex_.end())
         throw Engine::IndexOutOfRangeException("Field '" + std::string(name) +

@@ -52,6 +52,7 @@ public:
     const std::vector<std::string>& HeaderRecord() const { return header_; }
 
 private:
+    static constexpr size_t kLinearHeader = 16;
     struct Span {
         size_t begin = 0;
         size_t length = 0;

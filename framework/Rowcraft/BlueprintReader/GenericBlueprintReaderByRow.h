@@ -9,6 +9,7 @@
 //       BOOST_DESCRIBE_CLASS(LevelBlueprint, (Base), (), (), ())
 //   };
 //   RegisterBlueprintType<LevelBlueprint>().Attr(BlueprintReaderAttribute("Level")).Attr(CsvHeaderKeyAttribute("ID"));
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ public:
     // read with its error; the rows before it stay in the table.
     Engine::Task<> DeserializeFromCsv(std::string rawCsv) override {
         this->CleanUp();
+        // At most one record per line after the header.
+        this->Reserve(static_cast<size_t>(std::count(rawCsv.begin(), rawCsv.end(), '\n')));
         CsvReader csv(rawCsv, CsvHelper::Options());
         while (csv.Read()) this->Add(csv);
         co_return;

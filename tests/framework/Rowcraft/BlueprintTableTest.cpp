@@ -161,6 +161,13 @@ struct DerivedRecord : BaseRecord {
 };
 BOOST_DESCRIBE_STRUCT(DerivedRecord, (BaseRecord), (Marked, Own))
 
+// A record that holds itself as a nested record cannot be read from one row.
+struct Cycle {
+    std::string CycleId;
+    std::shared_ptr<Cycle> Next;
+};
+BOOST_DESCRIBE_STRUCT(Cycle, (), (CycleId, Next))
+
 void RegisterTables() {
     static const bool once = [] {
         RegisterBlueprintType<ItemBlueprint>().Attr(BlueprintReaderAttribute("Items"));
@@ -177,6 +184,7 @@ void RegisterTables() {
         Engine::Register<Room>().MemberAttr("Where", NestedBlueprintAttribute());
         RegisterBlueprintType<SettingsBlueprint>();
         RegisterBlueprintType<DerivedRecord>().Properties({"Marked"});
+        RegisterBlueprintType<Cycle>().MemberAttr("Next", NestedBlueprintAttribute());
         return true;
     }();
     (void)once;
@@ -459,6 +467,39 @@ TEST_F(BlueprintTableTest, WritingBackGivesRowsThatReadBackTheSame) {
     RoomBlueprint again;
     ASSERT_EQ(Message(Read(again, ToCsv(rows))), "");
     EXPECT_EQ(again.SerializeToRawData(), rows);
+}
+
+TEST_F(BlueprintTableTest, NestedRecordsWriteBack) {
+    ItemBlueprint items;
+    ASSERT_EQ(
+        Message(Read(
+            items,
+            "Id,Name,Price,Rank,Tags,StatsId,Power,RewardId,Amount\nshield,Shield,5,Common,,,,coin,5\n")),
+        "");
+    // A nested record whose own sub-table has more rows than the record.
+    auto sword = std::make_shared<Item>();
+    sword->Id = "sword";
+    sword->Stats = std::make_shared<ItemStats>();
+    sword->Stats->StatsId = "s1";
+    sword->Stats->Bonuses.Add("b1", std::make_shared<Bonus>(Bonus{"b1", 1}));
+    sword->Stats->Bonuses.Add("b2", std::make_shared<Bonus>(Bonus{"b2", 2}));
+    items.Add("sword", sword);
+
+    RawRows rows = items.SerializeToRawData();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Id", "Name", "Price", "Rank", "Tags", "StatsId", "Power",
+                                                 "RewardId", "Amount"}));
+    // No nested record: its columns are written empty.
+    EXPECT_EQ(rows[1],
+              (std::vector<std::string>{"shield", "Shield", "5", "Common", "", "", "", "coin", "5"}));
+    // The nested record's second bonus gets a row of its own, under empty cells.
+    EXPECT_EQ(rows[2], (std::vector<std::string>{"sword", "", "0", "Common", "", "s1", "0", "b1", "1"}));
+    EXPECT_EQ(rows[3], (std::vector<std::string>{"", "", "", "", "", "", "", "b2", "2"}));
+}
+
+TEST_F(BlueprintTableTest, RecordNestingItselfIsRefused) {
+    EXPECT_THROW(BlueprintRecordReader(Engine::TypeOf<Cycle>(), Engine::TypeOf<Cycle>()),
+                 Engine::InvalidOperationException);
 }
 
 TEST_F(BlueprintTableTest, ColumnTableSetsNamedMembers) {

@@ -16,10 +16,16 @@ Registry& TheRegistry() {
 }  // namespace
 
 const CellType* CellTypeRegistry::Find(Engine::Type type) {
+    // Entries are never removed or replaced, so what a thread has found stays true.
+    thread_local std::unordered_map<Engine::Type, const CellType*> found;
+    auto known = found.find(type);
+    if (known != found.end()) return known->second;
     auto& r = TheRegistry();
     std::shared_lock lock(r.mutex);
     auto it = r.cells.find(type);
-    return it == r.cells.end() ? nullptr : it->second.get();
+    if (it == r.cells.end()) return nullptr;
+    found.emplace(type, it->second.get());
+    return it->second.get();
 }
 
 const CellType& CellTypeRegistry::Require(Engine::Type type) {

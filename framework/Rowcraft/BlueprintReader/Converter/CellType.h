@@ -367,8 +367,9 @@ public:
             using U = typename T::value_type;
             if (parts.size() > 1)
                 throw Engine::ArgumentException("An optional value holds one value at most.");
-            if (parts.empty() || !parts[0].HasValue()) return Value::Of<T>(T{});
-            return Value::Of<T>(T(detail::TakePart<U>(parts[0])));
+            auto out = std::make_shared<T>();
+            if (!parts.empty() && parts[0].HasValue()) out->emplace(detail::TakePart<U>(parts[0]));
+            return Value::Shared(std::move(out), Engine::TypeOf<T>());
         } else if constexpr (detail::kIsTuple<T>) {
             constexpr size_t n = std::tuple_size_v<T>;
             if (parts.size() != n)

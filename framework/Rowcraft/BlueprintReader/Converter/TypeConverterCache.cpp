@@ -20,7 +20,19 @@ using namespace TypeConversion;
 using Engine::TypeKind;
 using Engine::TypeOf;
 
-TypeConverterCache::TypeConverterCache() {
+namespace {
+std::atomic<uint64_t> nextCacheId{1};
+
+// The converters one thread has looked up in one cache, valid while that cache's generation holds.
+struct ThreadLookups {
+    uint64_t cache = 0;
+    uint64_t generation = 0;
+    std::unordered_map<Engine::Type, std::shared_ptr<const ITypeConverter>> converters;
+};
+thread_local ThreadLookups lookups;
+}  // namespace
+
+TypeConverterCache::TypeConverterCache() : id_(nextCacheId.fetch_add(1)) {
     // Numbers and dates are read and written culture-independently by the converters
     // themselves; the process locale is left alone.
     DescribeCellType<bool>();
@@ -59,6 +71,7 @@ void TypeConverterCache::AddConverter(Engine::Type type, std::shared_ptr<const I
     if (!converter) throw Engine::ArgumentNullException("typeConverter");
     std::unique_lock lock(mutex_);
     typeConverters[type] = std::move(converter);
+    generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void TypeConverterCache::AddGenericConverter(Engine::Type anyInstance,
@@ -71,12 +84,14 @@ void TypeConverterCache::AddGenericConverter(Engine::Type anyInstance,
                                         "type");
     std::unique_lock lock(mutex_);
     genericConverters_[definition] = std::move(converter);
+    generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void TypeConverterCache::RemoveConverter(Engine::Type type) {
     if (!type) throw Engine::ArgumentNullException("type");
     std::unique_lock lock(mutex_);
     typeConverters.erase(type);
+    generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::string TypeConverterCache::GenericDefinitionOf(Engine::Type type) {
@@ -117,6 +132,24 @@ std::shared_ptr<const ITypeConverter> TypeConverterCache::MakeFor(Engine::Type t
 
 std::shared_ptr<const ITypeConverter> TypeConverterCache::GetConverter(Engine::Type type) {
     if (!type) throw Engine::ArgumentNullException("type");
+    // Read before the lookup: a registration racing with it leaves a stale generation behind,
+    // so what this lookup keeps is dropped at the next one.
+    uint64_t generation = generation_.load(std::memory_order_acquire);
+    if (lookups.cache != id_ || lookups.generation != generation) {
+        lookups.converters.clear();
+        lookups.cache = id_;
+        lookups.generation = generation;
+    } else {
+        auto it = lookups.converters.find(type);
+        if (it != lookups.converters.end()) return it->second;
+    }
+    bool kept = true;
+    auto converter = Lookup(type, kept);
+    if (kept) lookups.converters.emplace(type, converter);
+    return converter;
+}
+
+std::shared_ptr<const ITypeConverter> TypeConverterCache::Lookup(Engine::Type type, bool& kept) {
     if (auto exact = Find(type)) return exact;
     if (type->Kind() == TypeKind::Enum) {
         if (auto anyEnum = Find(TypeOf<AnyEnum>())) return anyEnum;
@@ -132,6 +165,8 @@ std::shared_ptr<const ITypeConverter> TypeConverterCache::GetConverter(Engine::T
         auto it = genericConverters_.find(definition);
         if (it != genericConverters_.end()) return it->second;
     }
+    // Neither of these is kept: each lookup makes a new one.
+    kept = false;
     const CellType* cell = CellTypeRegistry::Find(type);
     if (cell && cell->IsSequence()) return std::make_shared<EnumerableConverter>();
     return std::make_shared<DefaultTypeConverter>();

@@ -2,6 +2,8 @@
 // The converters by member type. Filled with the scalar converters when made; converters for
 // enumerations, optionals, arrays, dictionaries, lists, pairs and triples are made on first
 // use and kept. Safe for lookups and insertions from any number of threads.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <shared_mutex>
 #include <string>
@@ -40,8 +42,13 @@ public:
 
 private:
     std::shared_ptr<const ITypeConverter> Find(Engine::Type type) const;
+    std::shared_ptr<const ITypeConverter> Lookup(Engine::Type type, bool& kept);
     std::shared_ptr<const ITypeConverter> MakeFor(Engine::Type type) const;
 
+    // Every thread keeps the converters it looked up until a registration changes the cache:
+    // cells are converted without taking the lock.
+    const uint64_t id_;
+    std::atomic<uint64_t> generation_{0};
     mutable std::shared_mutex mutex_;
     std::unordered_map<Engine::Type, std::shared_ptr<const ITypeConverter>> typeConverters;
     std::unordered_map<std::string, std::shared_ptr<const ITypeConverter>> genericConverters_;
