@@ -1,7 +1,6 @@
 #include "framework/Rowcraft/BlueprintReader/CsvReader.h"
 
-#include <algorithm>
-#include <cstring>
+#include <string>
 
 #include "engine/Kernel/Errors.h"
 
@@ -146,8 +145,9 @@ void CsvReader::SkipLineBreak() {
 }
 
 void CsvReader::Fail(const std::string& what) const {
-    size_t line =
-        1 + static_cast<size_t>(std::count(text_.begin(), text_.begin() + static_cast<long>(pos_), '\n'));
+    size_t line = 1;
+    for (size_t i = 0; i < pos_; ++i)
+        if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n'))) ++line;
     throw Engine::FormatException("Line " + std::to_string(line) + ": " + what + ".");
 }
 

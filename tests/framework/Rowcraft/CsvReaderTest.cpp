@@ -69,6 +69,7 @@ TEST(CsvReaderTest, BrokenQuotingNamesTheLine) {
     } cases[] = {
         {"a\n1\n\"x", "Line 3: a quoted field is not closed."},
         {"a\n\"x\"y", "Line 2: unexpected text after the closing quote of a field."},
+        {"a\r1\r\n\"x\"y", "Line 3: unexpected text after the closing quote of a field."},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.text);
