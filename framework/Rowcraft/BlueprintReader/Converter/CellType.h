@@ -276,7 +276,7 @@ T ValueFromJson(const nlohmann::json& json) {
         return json.get<std::string>();
     } else {
         T out{};
-        nlohmann::from_json(json, out);
+        json.get_to(out);  // through nlohmann::adl_serializer, so specialisations count too
         return out;
     }
 }
