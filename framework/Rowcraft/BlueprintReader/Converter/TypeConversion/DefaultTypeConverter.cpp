@@ -111,7 +111,7 @@ Value DefaultTypeConverter::ConvertFromString(std::string_view text, Engine::Typ
 std::string DefaultTypeConverter::ConvertToString(const Value& value, Engine::Type) const {
     if (!value.HasValue()) return {};
     Engine::Type type = value.GetType();
-    nlohmann::json json;
+    nlohmann::ordered_json json;  // the registry's JSON hooks keep member order
     if (type->ToJson) {
         type->ToJson(value.Address(), json);
     } else {
@@ -122,14 +122,14 @@ std::string DefaultTypeConverter::ConvertToString(const Value& value, Engine::Ty
             if (pointee.empty()) return "null";
             if (declared->ToJson) {
                 declared->ToJson(pointee[0].Address(), json);
-                return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+                return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
             }
         }
         if (!cell || !cell->CanWriteJson())
             throw Engine::NotSupportedException("Type " + type->FullName() + " cannot be written as JSON.");
-        json = cell->ToJson(value.Address());
+        json = nlohmann::ordered_json(cell->ToJson(value.Address()));
     }
-    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace Rowcraft::BlueprintReader::Converter::TypeConversion
