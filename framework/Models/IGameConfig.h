@@ -1,4 +1,5 @@
 #pragma once
+#include <boost/describe.hpp>
 
 namespace Models {
 
@@ -12,6 +13,8 @@ protected:
     IGameConfig() = default;
     IGameConfig(const IGameConfig&) = default;
     IGameConfig& operator=(const IGameConfig&) = default;
+
+    BOOST_DESCRIBE_CLASS(IGameConfig, (), (), (), ())
 };
 
 inline IGameConfig::~IGameConfig() = default;

@@ -40,8 +40,8 @@ public:
 template <class T>
 Engine::Task<std::shared_ptr<T>> IHandleUserDataServices::Load() {
     static_assert(std::is_base_of_v<ILocalData, T>, "Load: T must be a saved record (ILocalData)");
-    std::vector<std::shared_ptr<ILocalData>> records =
-        co_await Load(std::vector<Engine::Type>{Engine::TypeOf<T>()});
+    std::vector<Engine::Type> types(1, Engine::TypeOf<T>());
+    std::vector<std::shared_ptr<ILocalData>> records = co_await Load(std::move(types));
     std::shared_ptr<ILocalData> record = records.empty() ? nullptr : records.front();
     auto typed = std::dynamic_pointer_cast<T>(record);
     // Two record types with one short name share a key: the cached one may be the other type.

@@ -1,4 +1,5 @@
 #pragma once
+#include <boost/describe.hpp>
 
 namespace Grundwerk::Scripts::Interfaces {
 
@@ -15,6 +16,8 @@ protected:
     ILocalData() = default;
     ILocalData(const ILocalData&) = default;
     ILocalData& operator=(const ILocalData&) = default;
+
+    BOOST_DESCRIBE_CLASS(ILocalData, (), (), (), ())
 };
 
 }  // namespace Grundwerk::Scripts::Interfaces
