@@ -1,9 +1,11 @@
 #include "framework/Utilities/ApplicationServices/MinimizeAppService.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/FrameLoop.h"
+#include "engine/Kernel/Log.h"
 
 namespace Grundwerk::Scripts::Utilities::ApplicationServices {
 
@@ -22,7 +24,9 @@ MinimizeAppService::MinimizeAppService(std::shared_ptr<Engine::SignalBus> bus,
 
 void MinimizeAppService::OnApplicationPause(bool pauseStatus) {
     applicationPauseSignal.PauseStatus = pauseStatus;
-    signalBus->Fire(applicationPauseSignal);
+    // A failing subscriber must not keep the data from being saved, nor the other signal from
+    // being fired: the first error comes after.
+    std::exception_ptr subscriberError = FireCatching(applicationPauseSignal);
     const Engine::DateTime now = Engine::DateTime::Now();
     if (pauseStatus) {
         timeBeforeAppPause = now;
@@ -30,19 +34,36 @@ void MinimizeAppService::OnApplicationPause(bool pauseStatus) {
     } else {
         // A clock set back while away would give a negative time away; count it as none.
         updateTimeAfterFocusSignal.MinimizeTime = std::max(0.0, (now - timeBeforeAppPause).TotalSeconds());
-        signalBus->Fire(updateTimeAfterFocusSignal);
+        std::exception_ptr focusError = FireCatching(updateTimeAfterFocusSignal);
+        if (!subscriberError) subscriberError = focusError;
     }
+    if (subscriberError) std::rethrow_exception(subscriberError);
 }
 
 void MinimizeAppService::OnApplicationQuit() {
-    signalBus->Fire(applicationQuitSignal);
+    std::exception_ptr subscriberError = FireCatching(applicationQuitSignal);
     StartSaveAll();
+    if (subscriberError) std::rethrow_exception(subscriberError);
+}
+
+template <class TSignal>
+std::exception_ptr MinimizeAppService::FireCatching(const TSignal& signal) {
+    try {
+        signalBus->Fire(signal);
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
 }
 
 // Not awaited: the save reports its own problems through the log service.
 void MinimizeAppService::StartSaveAll() {
-    Engine::Task<> saving = handleUserDataServices->SaveAll();
-    static_cast<void>(saving);
+    try {
+        Engine::Task<> saving = handleUserDataServices->SaveAll();
+        static_cast<void>(saving);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogException(e);
+    }
 }
 
 void MinimizeAppService::Dispose() {

@@ -1,6 +1,7 @@
 #pragma once
 // Turns the application's pause, resume and quit into signals and writes every saved record
 // when the application goes to the background or quits.
+#include <exception>
 #include <memory>
 
 #include "engine/Kernel/Container/SignalBus.h"
@@ -20,7 +21,8 @@ public:
     MinimizeAppService& operator=(const MinimizeAppService&) = delete;
 
     // Fires ApplicationPauseSignal; going to the background starts SaveAll without awaiting it,
-    // coming back fires UpdateTimeAfterFocusSignal with the time spent away.
+    // coming back fires UpdateTimeAfterFocusSignal with the time spent away. A subscriber's
+    // error reaches the caller after the save has started.
     void OnApplicationPause(bool pauseStatus);
     // Fires ApplicationQuitSignal, then starts SaveAll without awaiting it.
     void OnApplicationQuit();
@@ -29,6 +31,8 @@ public:
     void Dispose() override;
 
 private:
+    template <class TSignal>
+    std::exception_ptr FireCatching(const TSignal& signal);
     void StartSaveAll();
 
     std::shared_ptr<Engine::SignalBus> signalBus;

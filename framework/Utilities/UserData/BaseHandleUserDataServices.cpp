@@ -71,8 +71,9 @@ void BaseHandleUserDataServices::ReplaceCachedData(const std::string& key,
 Engine::Task<> BaseHandleUserDataServices::Save(Type type, std::shared_ptr<ILocalData> data, bool force) {
     std::string key = KeyOf(type);
     if (!data) throw Engine::ArgumentNullException("data");
+    // A registered record type knows its bases; an unregistered one fails when it is written.
     Type concrete = ConcreteTypeOf(*data);
-    if (concrete && !concrete->IsAssignableTo(type))
+    if (concrete && concrete->IsRegistered() && !concrete->IsAssignableTo(type))
         throw Engine::ArgumentException("A " + concrete->FullName() + " is not a " + type->FullName() + ".",
                                         "data");
     return SaveCore(std::move(key), std::move(data), force);

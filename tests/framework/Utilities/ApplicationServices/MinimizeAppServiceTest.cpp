@@ -95,6 +95,20 @@ TEST_F(MinimizeAppServiceTest, QuittingSignalsFirstThenSaves) {
     EXPECT_EQ(StoredVolume(), R"({"volume":0.75,"music":true})");
 }
 
+TEST_F(MinimizeAppServiceTest, AFailingSubscriberDoesNotStopTheSave) {
+    auto bus = container->Resolve<Engine::SignalBus>();
+    subscriptions.Add(
+        bus->Subscribe<ApplicationPauseSignal>([] { throw std::runtime_error("subscriber bug"); }));
+    subscriptions.Add(
+        bus->Subscribe<ApplicationQuitSignal>([] { throw std::runtime_error("subscriber bug"); }));
+    auto service = container->Resolve<MinimizeAppService>();
+    EXPECT_THROW(service->OnApplicationPause(true), std::runtime_error);
+    EXPECT_EQ(StoredVolume(), R"({"volume":0.75,"music":true})");
+    sound->volume = 0.5f;
+    EXPECT_THROW(service->OnApplicationQuit(), std::runtime_error);
+    EXPECT_EQ(StoredVolume(), R"({"volume":0.5,"music":true})");
+}
+
 TEST_F(MinimizeAppServiceTest, OneServiceIsMadeWhenInstallingEndsAndStopsWithTheContainer) {
     auto service = container->Resolve<MinimizeAppService>();
     EXPECT_EQ(container->Resolve<MinimizeAppService>(), service);

@@ -131,7 +131,12 @@ TEST_F(UserDataTest, AForcedSaveWritesTheGivenObjectNowAndSaveAllTheCachedOneLat
     Completed(service->Save(cached));
     auto given = std::make_shared<SoundSetting>();
     given->volume = 0.5f;
+    int writes = 0;
+    store->SetSaveObserver([&](Engine::KeyValueStore::SaveStep step) {
+        if (step == Engine::KeyValueStore::SaveStep::TempOpened) ++writes;
+    });
     auto saving = service->Save(given, true);
+    EXPECT_EQ(writes, 1);
     // Stored on disk by the time the call returns.
     EXPECT_EQ(OnDisk("LD-SoundSetting"), R"({"volume":0.5,"music":false})");
     Completed(saving);
