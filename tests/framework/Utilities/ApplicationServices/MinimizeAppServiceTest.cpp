@@ -104,6 +104,9 @@ TEST_F(MinimizeAppServiceTest, AFailingSubscriberDoesNotStopTheSave) {
     auto service = container->Resolve<MinimizeAppService>();
     EXPECT_THROW(service->OnApplicationPause(true), std::runtime_error);
     EXPECT_EQ(StoredVolume(), R"({"volume":0.75,"music":true})");
+    clock->Advance(Engine::TimeSpan::FromSeconds(2));
+    EXPECT_THROW(service->OnApplicationPause(false), std::runtime_error);
+    EXPECT_THAT(events, ElementsAre("pause", "resume", "away 2.000000"));
     sound->volume = 0.5f;
     EXPECT_THROW(service->OnApplicationQuit(), std::runtime_error);
     EXPECT_EQ(StoredVolume(), R"({"volume":0.5,"music":true})");
