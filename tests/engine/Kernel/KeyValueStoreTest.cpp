@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -15,6 +13,7 @@
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/Json.h"
 #include "engine/Kernel/Paths.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace StoreProbe {
@@ -51,6 +50,8 @@ BOOST_DESCRIBE_STRUCT(Garage, (ILocalData), (cars))
 namespace Engine {
 namespace {
 using ::testing::HasSubstr;
+using Testing::KillAndReap;
+using Testing::Spawn;
 
 class KeyValueStoreTest : public Testing::RuntimeFixture {
 protected:
@@ -301,33 +302,6 @@ int GenerationOf(const std::filesystem::path& file) {
     for (int i = 0; i < kRecords; ++i)
         if (store.GetString("LD-Record" + std::to_string(i)) != RecordText(i, generation)) return -1;
     return generation;
-}
-
-// Runs `body` in a child process that reports through `report` (write end of a pipe).
-template <class F>
-pid_t Spawn(int& readEnd, F body) {
-    int fds[2];
-    if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        ::close(fds[0]);
-        try {
-            body(fds[1]);
-        } catch (...) {
-        }
-        ::_exit(3);
-    }
-    ::close(fds[1]);
-    readEnd = fds[0];
-    return pid;
-}
-
-void KillAndReap(pid_t pid) {
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended on its own: " << status;
 }
 
 // The child saves generations 1, 0, 1, 0 ... over a file that holds generation 0.

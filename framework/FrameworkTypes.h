@@ -1,0 +1,14 @@
+#pragma once
+// Registration of the framework layer's types with the type registry (C++ cannot list the
+// classes of a module by itself). Called once at start-up, before the container is composed;
+// calling it again does nothing new. Each area of the framework adds its own function here.
+namespace Grundwerk::Scripts {
+
+void RegisterFrameworkTypes();
+
+void RegisterKitConfigTypes();
+void RegisterLogServiceTypes();
+void RegisterUserDataTypes();
+void RegisterApplicationServiceTypes();
+
+}  // namespace Grundwerk::Scripts
