@@ -12,6 +12,7 @@
 #include "engine/Kernel/Format.h"
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
+#include "game/GameTypes.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ Options ParseOptions(int argc, char** argv) {
 
 int Run(const Options& options) {
     auto& loop = Engine::FrameLoop::Main();
+    Lorvane::Snapfolk::RegisterGameTypes();
     auto project = Engine::DiContainer::Create();
     project->Install<Engine::SignalBusInstaller>();
     project->Start();
