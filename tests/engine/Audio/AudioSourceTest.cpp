@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/Audio/AudioListener.h"
 #include "engine/Audio/AudioMixer.h"
 #include "engine/Kernel/Errors.h"

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/Kernel/Errors.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Transform.h"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/Effects/LiquidVolume.h"
 #include "engine/Effects/Renderer.h"
 #include "engine/Kernel/Errors.h"
