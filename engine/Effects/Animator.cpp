@@ -9,6 +9,11 @@
 
 namespace Engine {
 
+Animator::Animator(const Animator& other)
+    : Component(other), speed_(other.speed_), updateMode_(other.updateMode_) {
+    SetController(other.controller_);
+}
+
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     if (controller) {
         std::set<std::string> names;

@@ -54,6 +54,11 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
 class Animator : public Component {
 public:
+    Animator() = default;
+    // A copy (Instantiate) has the same controller, speed and mode, and starts in the default
+    // state with every parameter at its default.
+    Animator(const Animator& other);
+
     // Checks the controller (duplicate state or parameter names throw DuplicateKeyException, a
     // negative or non-finite length or an unknown default state ArgumentException) and enters
     // its default state with every parameter at its default. Null removes the controller.

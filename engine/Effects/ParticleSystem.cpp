@@ -16,6 +16,16 @@ void CheckPositive(float value, const char* name) {
 }
 }  // namespace
 
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : Component(other),
+      duration_(other.duration_),
+      loop_(other.loop_),
+      playOnAwake_(other.playOnAwake_),
+      lifetime_(other.lifetime_),
+      rate_(other.rate_),
+      maxParticles_(other.maxParticles_),
+      unscaledTime_(other.unscaledTime_) {}
+
 void ParticleSystem::SetDuration(float seconds) {
     CheckPositive(seconds, "duration");
     duration_ = seconds;

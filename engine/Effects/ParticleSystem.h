@@ -22,6 +22,10 @@ enum class ParticleSystemStopBehavior { StopEmittingAndClear = 0, StopEmitting =
 
 class ParticleSystem : public Component {
 public:
+    ParticleSystem() = default;
+    // A copy (Instantiate) takes the settings, not the particles.
+    ParticleSystem(const ParticleSystem& other);
+
     // --- settings (each refuses NaN and out-of-range values with ArgumentOutOfRangeException) ---
     // Seconds of one cycle, more than 0.
     float Duration() const { return duration_; }

@@ -17,6 +17,11 @@ namespace Engine {
 
 class PaintTouchTool : public Component {
 public:
+    PaintTouchTool() = default;
+    // A copy (Instantiate) takes the settings and starts without a stroke.
+    PaintTouchTool(const PaintTouchTool& other)
+        : Component(other), brush_(other.brush_), reach_(other.reach_), layerMask_(other.layerMask_) {}
+
     const PaintBrush& Brush() const { return brush_; }
     void SetBrush(const PaintBrush& brush) { brush_ = brush; }
     // How close (world units) the tool's position must be to a surface's box; finite, 0 or
@@ -43,6 +48,15 @@ private:
 
 class PaintRayTool : public Component {
 public:
+    PaintRayTool() = default;
+    // A copy (Instantiate) takes the settings and starts without a stroke.
+    PaintRayTool(const PaintRayTool& other)
+        : Component(other),
+          brush_(other.brush_),
+          direction_(other.direction_),
+          maxDistance_(other.maxDistance_),
+          layerMask_(other.layerMask_) {}
+
     const PaintBrush& Brush() const { return brush_; }
     void SetBrush(const PaintBrush& brush) { brush_ = brush; }
     // The ray's direction in the tool's local space.

@@ -36,6 +36,9 @@ public:
     static constexpr int kDefaultResolution = 256;
 
     PaintableSurface() : mask_(kDefaultResolution, kDefaultResolution) {}
+    // A copy (Instantiate) has a clear mask of the same resolution: paint belongs to one surface.
+    PaintableSurface(const PaintableSurface& other)
+        : Component(other), mask_(other.mask_.Width(), other.mask_.Height()) {}
 
     const PaintMask& Mask() const { return mask_; }
     // A new, clear mask (sides as for PaintMask).

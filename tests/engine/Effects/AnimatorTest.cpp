@@ -129,5 +129,18 @@ TEST_F(AnimatorTest, ABrokenControllerIsRefused) {
     EXPECT_EQ(animator.CurrentState(), "Fau_thuat");
 }
 
+TEST_F(AnimatorTest, ACopyStartsInTheDefaultStateWithDefaultParameters) {
+    animator.Play("Fau_thuat");
+    animator.SetBool("Play", true);
+    animator.SetSpeed(2.0f);
+    Step(2);
+    auto& copy = Object::Instantiate(animator);
+    EXPECT_EQ(copy.CurrentState(), "Idle_01");
+    EXPECT_FLOAT_EQ(copy.GetCurrentStateInfo().normalizedTime, 0.0f);
+    EXPECT_FALSE(copy.GetBool("Play"));
+    EXPECT_FLOAT_EQ(copy.Speed(), 2.0f);
+    EXPECT_EQ(copy.Controller(), animator.Controller());
+}
+
 }  // namespace
 }  // namespace Engine

@@ -133,5 +133,21 @@ TEST_F(ParticleSystemTest, EmitAddsParticlesUpToTheMaximum) {
     EXPECT_THROW(system.SetMaxParticles(-1), ArgumentOutOfRangeException);
 }
 
+TEST_F(ParticleSystemTest, ACopyTakesTheSettingsButNotTheParticles) {
+    auto& system = Make("fire");
+    system.SetLoop(true);
+    system.SetPlayOnAwake(false);
+    system.Play();
+    Step(3);
+    auto& copy = Object::Instantiate(system);
+    EXPECT_EQ(copy.ParticleCount(), 0);
+    EXPECT_FALSE(copy.IsPlaying());
+    EXPECT_TRUE(copy.Loop());
+    EXPECT_FLOAT_EQ(copy.RateOverTime(), 8.0f);
+    copy.Play();
+    Step();
+    EXPECT_EQ(copy.EmittedCount(), 1);
+}
+
 }  // namespace
 }  // namespace Engine

@@ -181,6 +181,19 @@ TEST_F(PaintingTest, CountersAddUpTheirSurfaces) {
     EXPECT_EQ(ChannelCounter::GetTotal(list), 64 * 64) << "a destroyed counter counts nothing";
 }
 
+TEST_F(PaintingTest, ACopiedSurfaceStartsClearAtTheSameResolution) {
+    auto& paper = Paper();
+    paper.PaintAt({0, 0, 0}, Brush(0.5f));
+    auto& counter = paper.GetGameObject().AddComponent<ChannelCounter>();
+    auto& copy = Object::Instantiate(paper.GetGameObject());
+    auto* copiedSurface = copy.GetComponent<PaintableSurface>();
+    ASSERT_NE(copiedSurface, nullptr);
+    EXPECT_EQ(copiedSurface->Mask().Width(), 64);
+    EXPECT_EQ(copiedSurface->Mask().Count(PaintChannel::Red), 0);
+    EXPECT_GT(counter.CountR(), 0);
+    EXPECT_EQ(copy.GetComponent<ChannelCounter>()->CountR(), 0) << "the copied counter reads the copy";
+}
+
 TEST_F(PaintingTest, APercentageIsRoundedToItsDecimalPlacesTiesToEven) {
     struct Case {
         float ratio;
