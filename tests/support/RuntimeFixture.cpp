@@ -1,5 +1,7 @@
 #include "tests/support/RuntimeFixture.h"
 
+#include "engine/Audio/AudioMixer.h"
+#include "engine/Device/DeviceServices.h"
 #include "engine/Kernel/Guid.h"
 #include "engine/Kernel/Random.h"
 #include "engine/Kernel/WallClock.h"
@@ -12,6 +14,8 @@ namespace {
 // routines and tasks may wait on the loop.
 void ResetRuntime() {
     SceneSystem::Main().Reset();
+    AudioMixer::Main().Reset();
+    ResetDeviceServices();
     FrameLoop::Main().Reset();
     WallClock::Set(nullptr);
     Guid::SetSource(nullptr);
@@ -20,8 +24,12 @@ void ResetRuntime() {
 }
 }  // namespace
 
-RuntimeFixture::RuntimeFixture() { ResetRuntime(); }
+RuntimeFixture::RuntimeFixture() {
+    ResetRuntime();
+}
 
-RuntimeFixture::~RuntimeFixture() { ResetRuntime(); }
+RuntimeFixture::~RuntimeFixture() {
+    ResetRuntime();
+}
 
 }  // namespace Engine::Testing

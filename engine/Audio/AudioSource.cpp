@@ -1,0 +1,214 @@
+#include "engine/Audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Audio/AudioMixer.h"
+#include "engine/Kernel/Errors.h"
+#include "engine/Kernel/Log.h"
+#include "engine/Scene/SceneSystem.h"
+
+namespace Engine {
+
+namespace {
+const std::string kNoClip;
+
+const std::string& NameOf(const AudioClipPtr& clip) {
+    return clip ? clip->Name() : kNoClip;
+}
+
+float CheckedUnit(float value, const char* name) {
+    if (std::isnan(value)) throw ArgumentException(std::string("The ") + name + " cannot be NaN.", name);
+    return std::clamp(value, 0.0f, 1.0f);
+}
+}  // namespace
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other),
+      clip_(other.clip_),
+      volume_(other.volume_),
+      pitch_(other.pitch_),
+      loop_(other.loop_),
+      mute_(other.mute_) {}
+
+void AudioSource::SetClip(AudioClipPtr clip) {
+    if (clip == clip_) return;
+    if (playing_) {
+        AudioMixer::Main().Record(AudioEventKind::Stopped, *this, NameOf(clip_), time_, volume_);
+        playing_ = false;
+        mainPaused_ = false;
+    }
+    time_ = 0.0;
+    clip_ = std::move(clip);
+}
+
+void AudioSource::SetVolume(float volume) {
+    volume_ = CheckedUnit(volume, "volume");
+    fade_ = {};
+}
+
+void AudioSource::SetPitch(float pitch) {
+    if (!(pitch >= 0.0f && pitch <= 3.0f))
+        throw ArgumentOutOfRangeException("pitch", std::to_string(pitch), "The pitch is 0 to 3.");
+    pitch_ = pitch;
+}
+
+void AudioSource::SetTime(float seconds) {
+    if (std::isnan(seconds)) throw ArgumentException("The time cannot be NaN.", "seconds");
+    time_ = clip_ ? std::clamp(static_cast<double>(seconds), 0.0, static_cast<double>(clip_->Length())) : 0.0;
+}
+
+bool AudioSource::CanPlay() const {
+    if (IsActiveAndEnabled()) return true;
+    Debug::LogWarning("Can not play a disabled audio source");
+    return false;
+}
+
+void AudioSource::Play() {
+    if (!clip_ || !CanPlay()) return;
+    if (playing_ && mainPaused_) {
+        UnPause();
+        return;
+    }
+    UnPause();
+    if (playing_) time_ = 0.0;
+    playing_ = true;
+    AudioMixer& mixer = AudioMixer::Main();
+    mixer.Record(AudioEventKind::Started, *this, clip_->Name(), time_, volume_);
+    mixer.Track(*this);
+}
+
+void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
+    if (!clip) throw ArgumentNullException("clip");
+    const float scale = CheckedUnit(volumeScale, "volumeScale");
+    if (!CanPlay()) return;
+    const std::string& name = clip->Name();
+    oneShots_.push_back(OneShot{std::move(clip), 0.0, scale, false});
+    AudioMixer& mixer = AudioMixer::Main();
+    mixer.Record(AudioEventKind::OneShotStarted, *this, name, 0.0, volume_ * scale);
+    mixer.Track(*this);
+}
+
+void AudioSource::Pause() {
+    if (!IsPlaying()) return;
+    if (playing_) mainPaused_ = true;
+    for (auto& shot : oneShots_) shot.paused = true;
+    AudioMixer::Main().Record(AudioEventKind::Paused, *this, NameOf(clip_), time_, volume_);
+}
+
+void AudioSource::UnPause() {
+    if (!IsPaused()) return;
+    mainPaused_ = false;
+    for (auto& shot : oneShots_) shot.paused = false;
+    AudioMixer::Main().Record(AudioEventKind::Resumed, *this, NameOf(clip_), time_, volume_);
+}
+
+void AudioSource::Stop() {
+    const bool any = playing_ || !oneShots_.empty();
+    const double at = time_;
+    playing_ = false;
+    mainPaused_ = false;
+    oneShots_.clear();
+    time_ = 0.0;
+    if (any) AudioMixer::Main().Record(AudioEventKind::Stopped, *this, NameOf(clip_), at, volume_);
+}
+
+bool AudioSource::IsPlaying() const {
+    if (playing_ && !mainPaused_) return true;
+    return std::any_of(oneShots_.begin(), oneShots_.end(), [](const OneShot& s) { return !s.paused; });
+}
+
+bool AudioSource::IsPaused() const {
+    if (playing_ && mainPaused_) return true;
+    return std::any_of(oneShots_.begin(), oneShots_.end(), [](const OneShot& s) { return s.paused; });
+}
+
+float AudioSource::AudibleVolume() const {
+    return mute_ ? 0.0f : volume_ * AudioMixer::Main().ListenerVolume();
+}
+
+void AudioSource::FadeVolume(float target, float seconds, std::function<void()> onComplete) {
+    if (std::isnan(target))
+        throw ArgumentOutOfRangeException("target", "NaN", "The target volume cannot be NaN.");
+    if (!(seconds >= 0.0f) || !std::isfinite(seconds))
+        throw ArgumentOutOfRangeException("seconds", std::to_string(seconds),
+                                          "A fade lasts a finite number of seconds, 0 or more.");
+    target = std::clamp(target, 0.0f, 1.0f);
+    AudioMixer& mixer = AudioMixer::Main();
+    mixer.Record(AudioEventKind::FadeStarted, *this, NameOf(clip_), time_, volume_, target);
+    if (seconds == 0.0f) {
+        fade_ = {};
+        volume_ = target;
+        mixer.Record(AudioEventKind::FadeEnded, *this, NameOf(clip_), time_, volume_, target);
+        if (onComplete) onComplete();
+        return;
+    }
+    fade_ = Fade{true, volume_, target, seconds, 0.0, std::move(onComplete)};
+    mixer.Track(*this);
+}
+
+void AudioSource::OnDisable() {
+    fade_ = {};
+    Stop();
+}
+
+void AudioSource::Advance(double delta) {
+    AudioMixer& mixer = AudioMixer::Main();
+    std::function<void()> fadeDone;
+    bool fadeEnded = false;
+    if (fade_.active) {
+        fade_.elapsed += delta;
+        if (fade_.elapsed >= fade_.seconds) {
+            volume_ = fade_.to;
+            fadeDone = std::move(fade_.onComplete);
+            fade_ = {};
+            fadeEnded = true;
+            mixer.Record(AudioEventKind::FadeEnded, *this, NameOf(clip_), time_, volume_, volume_);
+        } else {
+            const double t = fade_.elapsed / fade_.seconds;
+            volume_ = static_cast<float>(fade_.from + (fade_.to - fade_.from) * t);
+        }
+    }
+
+    bool mainEnded = false;
+    if (playing_ && !mainPaused_) {
+        const double length = clip_->Length();
+        time_ += delta * pitch_;
+        if (time_ >= length) {
+            if (loop_) {
+                time_ = length > 0.0 ? std::fmod(time_, length) : 0.0;
+                if (length > 0.0) mixer.Record(AudioEventKind::Looped, *this, clip_->Name(), time_, volume_);
+            } else {
+                mixer.Record(AudioEventKind::Ended, *this, clip_->Name(), length, volume_);
+                playing_ = false;
+                time_ = 0.0;
+                mainEnded = true;
+            }
+        }
+    }
+
+    std::vector<AudioClipPtr> shotsEnded;
+    for (auto it = oneShots_.begin(); it != oneShots_.end();) {
+        if (!it->paused) it->time += delta * pitch_;
+        if (!it->paused && it->time >= it->clip->Length()) {
+            mixer.Record(AudioEventKind::OneShotEnded, *this, it->clip->Name(), it->clip->Length(),
+                         volume_ * it->volumeScale);
+            shotsEnded.push_back(std::move(it->clip));
+            it = oneShots_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    // Listeners run after the state is settled; any of them may stop or destroy this source.
+    Handle<AudioSource> self(this);
+    SceneSystem& scenes = SceneSystem::Main();
+    if (fadeEnded && fadeDone) scenes.Call(*this, [&](Component&) { fadeDone(); });
+    if (mainEnded && self) scenes.Call(*this, [&](Component&) { ended.Invoke(); });
+    for (auto& clip : shotsEnded) {
+        if (!self) break;
+        scenes.Call(*this, [&](Component&) { oneShotEnded.Invoke(clip); });
+    }
+}
+
+}  // namespace Engine
