@@ -21,7 +21,9 @@
 #include "engine/Math/Mathf.h"
 #include "engine/Math/Quaternion.h"
 #include "engine/Math/Ray.h"
+#include "engine/Scene/Collider.h"
 #include "engine/Scene/Collision.h"
+#include "engine/Scene/Rigidbody.h"
 
 namespace Engine {
 
