@@ -58,7 +58,8 @@ T ReadDescriptor(const Json::Value& j, const std::string& key) {
         bool known = false;
         boost::mp11::mp_for_each<boost::describe::describe_members<T, boost::describe::mod_public>>(
             [&](auto D) { known = known || it.key() == D.name; });
-        if (!known) throw FormatException("Asset '" + key + "': unknown key \"" + it.key() + "\" in its descriptor.");
+        if (!known)
+            throw FormatException("Asset '" + key + "': unknown key \"" + it.key() + "\" in its descriptor.");
     }
     try {
         return Json::FromValue<T>(j);
@@ -77,7 +78,8 @@ std::string ReadResource(const AssetEntry& entry) {
     try {
         text = Resources::ReadText(entry.path);
     } catch (const std::exception& e) {
-        throw IOException("Asset '" + entry.key + "': resource \"" + entry.path + "\" cannot be read: " + e.what());
+        throw IOException("Asset '" + entry.key + "': resource \"" + entry.path +
+                          "\" cannot be read: " + e.what());
     }
     if (!text) throw IOException("Asset '" + entry.key + "': resource \"" + entry.path + "\" was not found.");
     return *text;
@@ -127,7 +129,8 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<Impl> {
     std::unordered_map<std::string, std::vector<size_t>> byLabel;
 
     std::unordered_map<size_t, OpPtr> loads;  // by entry index: loading or loaded
-    std::unordered_map<uint64_t, std::weak_ptr<Op>> instances;
+    // Tracked copies: the catalogue holds their loads until they are released or destroyed.
+    std::unordered_map<uint64_t, OpPtr> instances;
     std::vector<OpPtr> pending;
     int loadFrames = 1;
 
@@ -153,7 +156,8 @@ void AssetCatalog::Impl::EnsureIndex() {
     labelOrder.clear();
     byLabel.clear();
     if (!text) {
-        Debug::LogWarning("[AssetCatalog] No asset catalogue \"" + indexPath + "\" in the resources: it is empty.");
+        Debug::LogWarning("[AssetCatalog] No asset catalogue \"" + indexPath +
+                          "\" in the resources: it is empty.");
     } else {
         try {
             ParseIndex(*text);
@@ -202,7 +206,8 @@ void AssetCatalog::Impl::ParseIndex(const std::string& text) {
         entry.key = text_of("key");
         if (entry.key.empty()) fail("every asset needs a \"key\"");
         auto type = ParseAssetType(text_of("type"));
-        if (!type) fail("\"type\" must be one of Prefab, Sprite, Texture, AudioClip, Text, Json, Sequence, Scene");
+        if (!type)
+            fail("\"type\" must be one of Prefab, Sprite, Texture, AudioClip, Text, Json, Sequence, Scene");
         entry.type = *type;
         entry.path = text_of("path");
         entry.guid = text_of("guid");
@@ -210,8 +215,10 @@ void AssetCatalog::Impl::ParseIndex(const std::string& text) {
         if (auto it = j.find("labels"); it != j.end()) {
             if (!it->is_array()) fail("\"labels\" must be an array of texts");
             for (auto& l : *it) {
-                if (!l.is_string() || l.get<std::string>().empty()) fail("\"labels\" must be an array of texts");
-                if (std::find(entry.labels.begin(), entry.labels.end(), l.get<std::string>()) == entry.labels.end())
+                if (!l.is_string() || l.get<std::string>().empty())
+                    fail("\"labels\" must be an array of texts");
+                if (std::find(entry.labels.begin(), entry.labels.end(), l.get<std::string>()) ==
+                    entry.labels.end())
                     entry.labels.push_back(l.get<std::string>());
             }
         }
@@ -220,13 +227,16 @@ void AssetCatalog::Impl::ParseIndex(const std::string& text) {
         switch (entry.type) {
             case AssetType::Prefab:
             case AssetType::Text:
-                if (entry.path.empty() && !(entry.type == AssetType::Text && hasData && entry.data.is_string()))
+                if (entry.path.empty() &&
+                    !(entry.type == AssetType::Text && hasData && entry.data.is_string()))
                     fail("needs a \"path\"");
-                if (hasData && entry.type == AssetType::Prefab) fail("a prefab takes a \"path\", not \"data\"");
+                if (hasData && entry.type == AssetType::Prefab)
+                    fail("a prefab takes a \"path\", not \"data\"");
                 break;
             case AssetType::Scene:
                 if (hasData) fail("a scene takes a \"path\" or a \"scene\", not \"data\"");
-                if (!entry.path.empty() && !entry.scene.empty()) fail("a scene takes a \"path\" or a \"scene\", not both");
+                if (!entry.path.empty() && !entry.scene.empty())
+                    fail("a scene takes a \"path\" or a \"scene\", not both");
                 break;
             default:
                 if (entry.path.empty() == !hasData) fail("needs either a \"path\" or inline \"data\"");
@@ -338,10 +348,12 @@ void AssetCatalog::Impl::Execute(size_t index, Op& op) {
         case AssetType::Sprite: {
             auto d = ReadDescriptor<SpriteDescriptor>(ReadJsonData(entry), key);
             CheckSize(d.width, d.height, key);
-            if (d.pivot.size() != 2) throw FormatException("Asset '" + key + "': \"pivot\" must be two numbers.");
+            if (d.pivot.size() != 2)
+                throw FormatException("Asset '" + key + "': \"pivot\" must be two numbers.");
             Rect rect(0.0f, 0.0f, static_cast<float>(d.width), static_cast<float>(d.height));
             if (d.rect) {
-                if (d.rect->size() != 4) throw FormatException("Asset '" + key + "': \"rect\" must be four numbers.");
+                if (d.rect->size() != 4)
+                    throw FormatException("Asset '" + key + "': \"rect\" must be four numbers.");
                 rect = Rect((*d.rect)[0], (*d.rect)[1], (*d.rect)[2], (*d.rect)[3]);
             }
             auto texture = std::make_shared<Texture2D>(Texture2D{key, d.width, d.height});
@@ -352,8 +364,9 @@ void AssetCatalog::Impl::Execute(size_t index, Op& op) {
         case AssetType::AudioClip: {
             auto d = ReadDescriptor<AudioDescriptor>(ReadJsonData(entry), key);
             if (!(d.length >= 0.0f) || d.frequency <= 0 || d.channels <= 0)
-                throw FormatException("Asset '" + key +
-                                      "': length must not be negative, frequency and channels must be positive.");
+                throw FormatException(
+                    "Asset '" + key +
+                    "': length must not be negative, frequency and channels must be positive.");
             op.Succeed(std::make_shared<AudioClip>(AudioClip{key, d.length, d.frequency, d.channels}),
                        TypeOf<AudioClip>());
             return;
@@ -368,7 +381,8 @@ void AssetCatalog::Impl::Execute(size_t index, Op& op) {
             return;
         case AssetType::Sequence: {
             auto d = ReadDescriptor<SequenceDescriptor>(ReadJsonData(entry), key);
-            if (!(d.duration >= 0.0)) throw FormatException("Asset '" + key + "': duration must not be negative.");
+            if (!(d.duration >= 0.0))
+                throw FormatException("Asset '" + key + "': duration must not be negative.");
             op.Succeed(std::make_shared<SequenceAsset>(SequenceAsset{key, d.duration, d.tracks}),
                        TypeOf<SequenceAsset>());
             return;
@@ -409,7 +423,8 @@ const std::vector<AssetEntry>& AssetCatalog::Entries() {
 const AssetEntry* AssetCatalog::FindEntry(std::string_view addressOrGuid) {
     impl_->EnsureIndex();
     const std::string key(addressOrGuid);
-    if (auto it = impl_->byAddress.find(key); it != impl_->byAddress.end()) return &impl_->entries[it->second];
+    if (auto it = impl_->byAddress.find(key); it != impl_->byAddress.end())
+        return &impl_->entries[it->second];
     if (auto it = impl_->byGuid.find(key); it != impl_->byGuid.end()) return &impl_->entries[it->second];
     return nullptr;
 }
@@ -446,7 +461,8 @@ std::vector<std::string> AssetCatalog::Keys() {
     return keys;
 }
 
-std::shared_ptr<detail::AsyncOperation> AssetCatalog::LoadAsset(std::string_view key, std::optional<AssetType> type) {
+std::shared_ptr<detail::AsyncOperation> AssetCatalog::LoadAsset(std::string_view key,
+                                                                std::optional<AssetType> type) {
     const std::string k(key);
     const AssetEntry* entry = nullptr;
     try {
@@ -457,7 +473,8 @@ std::shared_ptr<detail::AsyncOperation> AssetCatalog::LoadAsset(std::string_view
     if (!entry || entry->type == AssetType::Scene || (type && entry->type != *type)) {
         std::string message = "No asset found for key '" + k + "'";
         if (type) message += " of type " + std::string(ToString(*type));
-        if (entry && entry->type == AssetType::Scene) message += " (it is a scene: load it with LoadSceneAsync)";
+        if (entry && entry->type == AssetType::Scene)
+            message += " (it is a scene: load it with LoadSceneAsync)";
         return impl_->Failed(k, std::make_exception_ptr(InvalidKeyException(message + ".")));
     }
     return impl_->LoadEntry(static_cast<size_t>(entry - impl_->entries.data()));
@@ -478,7 +495,8 @@ AsyncOperationHandle<AssetList> AssetCatalog::LoadAssetsAsync(std::string_view l
     std::erase_if(locations, [](const ResourceLocation& l) { return l.ResourceType == AssetType::Scene; });
     if (locations.empty())
         return AsyncOperationHandle<AssetList>(impl_->Failed(
-            label, std::make_exception_ptr(InvalidKeyException("No asset found for the label or key '" + label + "'."))));
+            label, std::make_exception_ptr(
+                       InvalidKeyException("No asset found for the label or key '" + label + "'."))));
     std::vector<OpPtr> children;
     for (auto& l : locations) children.push_back(LoadAsset(l.PrimaryKey, l.ResourceType));
     auto op = impl_->Start(label, 1, [](Op& o) {
@@ -509,26 +527,30 @@ AsyncOperationHandle<SceneInstance> AssetCatalog::LoadSceneAsync(std::string_vie
             k, std::make_exception_ptr(InvalidKeyException("No scene found for key '" + k + "'."))));
     const bool document = !entry->path.empty();
     const std::string sceneName = document ? entry->key : (entry->scene.empty() ? entry->key : entry->scene);
-    OpPtr documentLoad = document ? impl_->LoadEntry(static_cast<size_t>(entry - impl_->entries.data())) : nullptr;
-    auto op = impl_->Start(k, document ? 1 : impl_->loadFrames, [sceneName, mode, activateOnLoad, document](Op& o) {
-        if (document) {
-            auto& load = *o.dependencies.front();
-            if (load.Status() == AsyncOperationStatus::Failed) std::rethrow_exception(load.Error());
-            DocumentScenes()[sceneName] = std::static_pointer_cast<Prefab>(load.Result());
-            if (!SceneManager::HasScene(sceneName))
-                SceneManager::RegisterScene(sceneName, [sceneName](Scene) { BuildDocumentScene(sceneName); });
-        } else if (!SceneManager::HasScene(sceneName)) {
-            throw InvalidKeyException("The scene '" + sceneName + "' has no registered builder.");
-        }
-        std::weak_ptr<Op> weakOp = o.weak_from_this();
-        auto instance = std::make_shared<SceneInstance>(sceneName, mode, [weakOp, sceneName] {
-            auto self = weakOp.lock();
-            if (!self || self->IsDestroyed())
-                throw InvalidOperationException("The load of the scene '" + sceneName + "' has been released.");
+    OpPtr documentLoad =
+        document ? impl_->LoadEntry(static_cast<size_t>(entry - impl_->entries.data())) : nullptr;
+    auto op =
+        impl_->Start(k, document ? 1 : impl_->loadFrames, [sceneName, mode, activateOnLoad, document](Op& o) {
+            if (document) {
+                auto& load = *o.dependencies.front();
+                if (load.Status() == AsyncOperationStatus::Failed) std::rethrow_exception(load.Error());
+                DocumentScenes()[sceneName] = std::static_pointer_cast<Prefab>(load.Result());
+                if (!SceneManager::HasScene(sceneName))
+                    SceneManager::RegisterScene(sceneName,
+                                                [sceneName](Scene) { BuildDocumentScene(sceneName); });
+            } else if (!SceneManager::HasScene(sceneName)) {
+                throw InvalidKeyException("The scene '" + sceneName + "' has no registered builder.");
+            }
+            std::weak_ptr<Op> weakOp = o.weak_from_this();
+            auto instance = std::make_shared<SceneInstance>(sceneName, mode, [weakOp, sceneName] {
+                auto self = weakOp.lock();
+                if (!self || self->IsDestroyed())
+                    throw InvalidOperationException("The load of the scene '" + sceneName +
+                                                    "' has been released.");
+            });
+            if (activateOnLoad) instance->Activate();
+            o.Succeed(instance, TypeOf<SceneInstance>());
         });
-        if (activateOnLoad) instance->Activate();
-        o.Succeed(instance, TypeOf<SceneInstance>());
-    });
     if (documentLoad) op->dependencies.push_back(documentLoad);
     return AsyncOperationHandle<SceneInstance>(op);
 }
@@ -544,8 +566,9 @@ AsyncOperationHandle<SceneInstance> AssetCatalog::UnloadSceneAsync(AsyncOperatio
         if (load->IsDestroyed()) throw InvalidOperationException("The scene load has been released.");
         load->CompleteNow();
         std::shared_ptr<SceneInstance> instance =
-            load->Status() == AsyncOperationStatus::Succeeded ? std::static_pointer_cast<SceneInstance>(load->Result())
-                                                              : nullptr;
+            load->Status() == AsyncOperationStatus::Succeeded
+                ? std::static_pointer_cast<SceneInstance>(load->Result())
+                : nullptr;
         if (instance && instance->GetScene().IsValid()) {
             auto& system = SceneSystem::Main();
             if (system.LoadedScenes().size() <= 1)
@@ -558,7 +581,8 @@ AsyncOperationHandle<SceneInstance> AssetCatalog::UnloadSceneAsync(AsyncOperatio
     return AsyncOperationHandle<SceneInstance>(op);
 }
 
-AsyncOperationHandle<GameObject> AssetCatalog::InstantiateAsync(std::string_view key, InstantiateOptions options,
+AsyncOperationHandle<GameObject> AssetCatalog::InstantiateAsync(std::string_view key,
+                                                                InstantiateOptions options,
                                                                 bool trackHandle) {
     OpPtr prefab = LoadAsset(key, AssetType::Prefab);
     // The parent may go away before the copy is made: hold it by handle.
@@ -566,48 +590,53 @@ AsyncOperationHandle<GameObject> AssetCatalog::InstantiateAsync(std::string_view
     Handle<Transform> parent(options.parent);
     options.parent = nullptr;
     std::weak_ptr<Impl> self = impl_;
-    auto op = impl_->Start(std::string(key), 1, [self, options, hasParent, parent, trackHandle](Op& o) mutable {
-        // A failed copy holds nothing: nobody may be left to release a tracked one.
-        struct DropOnFailure {
-            Op& op;
-            bool done = false;
-            ~DropOnFailure() {
-                if (done) return;
-                auto deps = std::move(op.dependencies);
-                op.dependencies.clear();
-                for (auto& d : deps)
-                    if (!d->IsDestroyed()) d->Release();
+    auto op =
+        impl_->Start(std::string(key), 1, [self, options, hasParent, parent, trackHandle](Op& o) mutable {
+            // A failed copy holds nothing: nobody may be left to release a tracked one.
+            struct DropOnFailure {
+                Op& op;
+                bool done = false;
+                ~DropOnFailure() {
+                    if (done) return;
+                    auto deps = std::move(op.dependencies);
+                    op.dependencies.clear();
+                    for (auto& d : deps)
+                        if (!d->IsDestroyed()) d->Release();
+                }
+            } guard{o};
+            auto& load = *o.dependencies.front();
+            if (load.Status() == AsyncOperationStatus::Failed) std::rethrow_exception(load.Error());
+            GameObject* root = static_cast<Prefab*>(load.Result().get())->Root();
+            if (!root)
+                throw InvalidOperationException("The template of '" + load.Name() + "' has been destroyed.");
+            if (hasParent) {
+                options.parent = parent.Get();
+                if (!options.parent) throw ArgumentException("The parent has been destroyed.", "parent");
             }
-        } guard{o};
-        auto& load = *o.dependencies.front();
-        if (load.Status() == AsyncOperationStatus::Failed) std::rethrow_exception(load.Error());
-        GameObject* root = static_cast<Prefab*>(load.Result().get())->Root();
-        if (!root) throw InvalidOperationException("The template of '" + load.Name() + "' has been destroyed.");
-        if (hasParent) {
-            options.parent = parent.Get();
-            if (!options.parent) throw ArgumentException("The parent has been destroyed.", "parent");
-        }
-        GameObject& instance = Object::Instantiate(*root, options);
-        auto result = std::make_shared<Handle<GameObject>>(&instance);
-        if (trackHandle) {
-            auto impl = self.lock();
-            const uint64_t id = instance.InstanceId();
-            std::weak_ptr<Op> weakOp = o.weak_from_this();
-            if (impl) impl->instances[id] = weakOp;
-            // Destroying the copy gives its reference back.
-            auto hook = std::make_shared<Subscription>(instance.AddDestroyHook([self, id, weakOp] {
-                auto owner = self.lock();
-                if (!owner || !owner->instances.erase(id)) return;
-                if (auto held = weakOp.lock(); held && !held->IsDestroyed()) held->Release();
-            }));
-            o.onDestroy = [self, id, hook] {
-                hook->Dispose();
-                if (auto owner = self.lock()) owner->instances.erase(id);
-            };
-        }
-        guard.done = true;
-        o.Succeed(result, TypeOf<Handle<GameObject>>());
-    });
+            GameObject& instance = Object::Instantiate(*root, options);
+            auto result = std::make_shared<Handle<GameObject>>(&instance);
+            if (trackHandle) {
+                auto impl = self.lock();
+                const uint64_t id = instance.InstanceId();
+                if (impl) impl->instances[id] = o.shared_from_this();
+                // Destroying the copy gives its reference back.
+                auto hook = std::make_shared<Subscription>(instance.AddDestroyHook([self, id] {
+                    auto owner = self.lock();
+                    if (!owner) return;
+                    auto found = owner->instances.find(id);
+                    if (found == owner->instances.end()) return;
+                    OpPtr held = found->second;
+                    owner->instances.erase(found);
+                    if (!held->IsDestroyed()) held->Release();
+                }));
+                o.onDestroy = [self, id, hook] {
+                    hook->Dispose();
+                    if (auto owner = self.lock()) owner->instances.erase(id);
+                };
+            }
+            guard.done = true;
+            o.Succeed(result, TypeOf<Handle<GameObject>>());
+        });
     op->dependencies.push_back(prefab);
     return AsyncOperationHandle<GameObject>(op);
 }
@@ -615,7 +644,7 @@ AsyncOperationHandle<GameObject> AssetCatalog::InstantiateAsync(std::string_view
 bool AssetCatalog::ReleaseInstance(GameObject& instance) {
     auto it = impl_->instances.find(instance.InstanceId());
     if (it == impl_->instances.end()) return false;
-    OpPtr op = it->second.lock();
+    OpPtr op = it->second;
     impl_->instances.erase(it);
     Object::Destroy(instance);
     if (op && !op->IsDestroyed()) op->Release();
@@ -631,8 +660,8 @@ AsyncOperationHandle<> AssetCatalog::DownloadDependenciesAsync(std::string_view 
         return AsyncOperationHandle<>(impl_->Failed(k, std::current_exception()));
     }
     if (found.empty())
-        return AsyncOperationHandle<>(
-            impl_->Failed(k, std::make_exception_ptr(InvalidKeyException("No asset found for key '" + k + "'."))));
+        return AsyncOperationHandle<>(impl_->Failed(
+            k, std::make_exception_ptr(InvalidKeyException("No asset found for key '" + k + "'."))));
     return AsyncOperationHandle<>(impl_->Start(k, 1, [](Op& o) { o.Succeed(nullptr, nullptr); }));
 }
 
@@ -650,12 +679,14 @@ size_t AssetCatalog::LoadedCount() const {
 }
 
 size_t AssetCatalog::PendingCount() const {
-    return static_cast<size_t>(std::count_if(impl_->pending.begin(), impl_->pending.end(),
-                                             [](const OpPtr& op) { return !op->IsDone() && !op->IsDestroyed(); }));
+    return static_cast<size_t>(
+        std::count_if(impl_->pending.begin(), impl_->pending.end(),
+                      [](const OpPtr& op) { return !op->IsDone() && !op->IsDestroyed(); }));
 }
 
 void AssetCatalog::SetLoadFrames(int frames) {
-    if (frames < 1) throw ArgumentOutOfRangeException("frames", std::to_string(frames), "At least one frame.");
+    if (frames < 1)
+        throw ArgumentOutOfRangeException("frames", std::to_string(frames), "At least one frame.");
     impl_->loadFrames = frames;
 }
 
@@ -665,8 +696,7 @@ void AssetCatalog::Reset() {
     for (auto& op : pending)
         op->Fail(std::make_exception_ptr(OperationCanceledException("The asset catalogue was reset.")));
     std::vector<OpPtr> live;
-    for (auto& [id, weak] : impl_->instances)
-        if (auto op = weak.lock()) live.push_back(op);
+    for (auto& [id, op] : impl_->instances) live.push_back(op);
     for (auto& [index, op] : impl_->loads) live.push_back(op);
     for (auto& op : live)
         while (!op->IsDestroyed() && op->ReferenceCount() > 0) op->Release();

@@ -8,7 +8,8 @@
 namespace Engine::detail {
 
 void ThrowInvalidHandle(const char* use) {
-    throw InvalidOperationException(std::string("Attempting to use an invalid operation handle (") + use + ").");
+    throw InvalidOperationException(std::string("Attempting to use an invalid operation handle (") + use +
+                                    ").");
 }
 
 AsyncOperation::AsyncOperation(std::string name, int frames)
@@ -86,8 +87,7 @@ bool AsyncOperation::Tick(int64_t frame) {
 
 void AsyncOperation::CompleteNow() {
     if (IsDone() || destroyed_) return;
-    if (executing_)
-        throw InvalidOperationException("The load of '" + name_ + "' cannot wait for itself.");
+    if (executing_) throw InvalidOperationException("The load of '" + name_ + "' cannot wait for itself.");
     auto deps = dependencies;
     for (auto& d : deps) d->CompleteNow();
     framesLeft_ = 0;
@@ -106,7 +106,8 @@ void AsyncOperation::Execute() {
     }
     executing_ = false;
     if (!IsDone())
-        Fail(std::make_exception_ptr(InvalidOperationException("The load of '" + name_ + "' did not complete.")));
+        Fail(std::make_exception_ptr(
+            InvalidOperationException("The load of '" + name_ + "' did not complete.")));
 }
 
 void AsyncOperation::Succeed(std::shared_ptr<void> result, Type type) {

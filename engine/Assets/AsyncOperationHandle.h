@@ -152,7 +152,8 @@ public:
     explicit AsyncOperationHandle(std::shared_ptr<detail::AsyncOperation> op) : op_(std::move(op)) {}
     // A typed handle is also an untyped one.
     template <class U>
-    requires(std::is_void_v<T> && !std::is_void_v<U>) AsyncOperationHandle(const AsyncOperationHandle<U>& other)
+    requires(std::is_void_v<T> && !std::is_void_v<U>)
+        AsyncOperationHandle(const AsyncOperationHandle<U>& other)
         : op_(other.Operation()) {}
 
     // False for an empty handle, after Release() on it, and once the load has been unloaded.
@@ -174,8 +175,8 @@ public:
     // The awaitable form: the result, or the load's error.
     Task<ResultType> ToTask() const {
         if (!IsValid())
-            return FromException<ResultType>(
-                std::make_exception_ptr(InvalidOperationException("Attempting to await an invalid operation handle.")));
+            return FromException<ResultType>(std::make_exception_ptr(
+                InvalidOperationException("Attempting to await an invalid operation handle.")));
         return detail::AwaitOperation<T>(op_);
     }
     auto operator co_await() const { return ToTask().operator co_await(); }
@@ -208,7 +209,8 @@ public:
         if (IsDone() && op_->Status() == AsyncOperationStatus::Succeeded &&
             !detail::AssetResult<U>::Fits(op_->ResultType()))
             throw InvalidCastException("The result of '" + op_->Name() + "' is not a " +
-                                       (std::is_void_v<U> ? std::string("value") : TypeOf<U>()->Name()) + ".");
+                                       (std::is_void_v<U> ? std::string("value") : TypeOf<U>()->Name()) +
+                                       ".");
         return AsyncOperationHandle<U>(op_);
     }
 

@@ -28,7 +28,8 @@ namespace detail {
 
 void ReadMath(const Json::Value& j, float* parts, const char* const* names, int count, const char* what) {
     auto expected = [&] {
-        std::string text = std::string(what) + " (an array of " + std::to_string(count) + " numbers or an object with";
+        std::string text =
+            std::string(what) + " (an array of " + std::to_string(count) + " numbers or an object with";
         for (int i = 0; i < count; ++i) text += std::string(i ? ", " : " ") + names[i];
         return text + ")";
     };

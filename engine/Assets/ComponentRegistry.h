@@ -100,9 +100,9 @@ template <class V, class C, class A>
 struct IsStringMapField<std::map<std::string, V, C, A>> : std::true_type {};
 
 template <class T>
-inline constexpr bool kIsMathField = std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
-                                     std::is_same_v<T, Vector4> || std::is_same_v<T, Quaternion> ||
-                                     std::is_same_v<T, Color>;
+inline constexpr bool kIsMathField =
+    std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4> ||
+    std::is_same_v<T, Quaternion> || std::is_same_v<T, Color>;
 
 // What the kernel's JSON reads without help.
 template <class T>
@@ -187,7 +187,8 @@ void ReadField(const Json::Value& j, T& out, const IReferenceResolver& resolver)
         ReadField(j, inner, resolver);
         out = std::move(inner);
     } else {
-        throw NotSupportedException("a field of type " + TypeOf<T>()->Name() + " cannot be set by a document");
+        throw NotSupportedException("a field of type " + TypeOf<T>()->Name() +
+                                    " cannot be set by a document");
     }
 }
 

@@ -40,8 +40,8 @@ public:
         throw PrefabException(doc_.Where(objectPath) + ": " + message + ".");
     }
 
-    void CheckKeys(const Json::Value& object, std::initializer_list<const char*> known, const std::string& path,
-                   const std::string& what) const {
+    void CheckKeys(const Json::Value& object, std::initializer_list<const char*> known,
+                   const std::string& path, const std::string& what) const {
         for (auto it = object.begin(); it != object.end(); ++it) {
             bool found = false;
             for (const char* k : known) found = found || it.key() == k;
@@ -66,17 +66,18 @@ public:
     }
 
     Node ReadNode(const Json::Value& j, const std::string& parentPath) const {
-        if (!j.is_object()) Fail(parentPath, "an object must be a JSON object, found " + Json::detail::Describe(j));
+        if (!j.is_object())
+            Fail(parentPath, "an object must be a JSON object, found " + Json::detail::Describe(j));
         Node node;
         auto name = j.find("name");
-        if (name == j.end() || !name->is_string())
-            Fail(parentPath, "every object needs a \"name\" (text)");
+        if (name == j.end() || !name->is_string()) Fail(parentPath, "every object needs a \"name\" (text)");
         node.name = name->get<std::string>();
         if (node.name.empty() || node.name.find('/') != std::string::npos)
             Fail(parentPath, "the object name \"" + node.name + "\" must not be empty or contain \"/\"");
         node.path = JoinPath(parentPath, node.name);
         const std::string& path = node.path;
-        CheckKeys(j, {"name", "tag", "layer", "active", "transform", "components", "children"}, path, "an object");
+        CheckKeys(j, {"name", "tag", "layer", "active", "transform", "components", "children"}, path,
+                  "an object");
 
         if (auto it = j.find("tag"); it != j.end()) {
             if (!it->is_string()) Fail(path, "\"tag\" must be text");
@@ -113,7 +114,8 @@ private:
         const std::string& path = node.path;
         if (!j.is_object()) Fail(path, "\"transform\" must be an object");
         CheckKeys(j, {"position", "rotation", "scale"}, path, "the transform");
-        if (auto it = j.find("position"); it != j.end()) ReadPart(*it, node.position, path, "transform position");
+        if (auto it = j.find("position"); it != j.end())
+            ReadPart(*it, node.position, path, "transform position");
         if (auto it = j.find("scale"); it != j.end()) ReadPart(*it, node.scale, path, "transform scale");
         if (auto it = j.find("rotation"); it != j.end()) {
             if ((it->is_array() && it->size() == 3) || (it->is_object() && !it->contains("w"))) {
@@ -137,10 +139,12 @@ private:
             Fail(path, "every object has its Transform: set it under \"transform\"");
         ComponentEntry entry;
         entry.type = FindComponentType(typeName);
-        if (!entry.type) Fail(path, "unknown component type \"" + typeName + "\" (not a registered component)");
+        if (!entry.type)
+            Fail(path, "unknown component type \"" + typeName + "\" (not a registered component)");
         entry.factory = ComponentFactoryOf(entry.type);
         if (auto it = j.find("enabled"); it != j.end()) {
-            if (!it->is_boolean()) Fail(path, "component " + typeName + ": \"enabled\" must be true or false");
+            if (!it->is_boolean())
+                Fail(path, "component " + typeName + ": \"enabled\" must be true or false");
             entry.enabled = it->get<bool>();
         }
         if (auto it = j.find("fields"); it != j.end()) {
@@ -178,7 +182,8 @@ PrefabDocument PrefabDocument::FromValue(std::string name, const Json::Value& va
     if (!value.is_object()) reader.Fail("", "a scene document must be an object {\"roots\": [...]}");
     reader.CheckKeys(value, {"roots"}, "", "a scene document");
     auto roots = value.find("roots");
-    if (roots == value.end() || !roots->is_array()) reader.Fail("", "a scene document needs \"roots\" (an array)");
+    if (roots == value.end() || !roots->is_array())
+        reader.Fail("", "a scene document needs \"roots\" (an array)");
     for (auto& r : *roots) doc.roots_.push_back(reader.ReadNode(r, ""));
     return doc;
 }

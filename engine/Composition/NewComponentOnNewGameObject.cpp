@@ -19,7 +19,8 @@ GameObject& NewBindingObject(DiContainer& container, std::string name) {
         const Scene owner = SceneContext::SceneOf(*c);
         if (owner.IsValid()) scene = system.FindScene(owner.Id());
     }
-    GameObject& go = scene ? system.CreateObject(std::move(name), *scene, nullptr) : GameObject::Create(std::move(name));
+    GameObject& go =
+        scene ? system.CreateObject(std::move(name), *scene, nullptr) : GameObject::Create(std::move(name));
     go.SetActive(false);
     return go;
 }
@@ -28,8 +29,7 @@ std::shared_ptr<void> AdoptBindingObject(GameObject& go, Component& component, v
     auto released = std::make_shared<bool>(false);
     const std::string what = component.TypeName() + " on '" + go.Name() + "'";
     go.AddDestroyHook([released, what] {
-        if (!*released)
-            Debug::LogError(what + " was destroyed while its container still holds it.");
+        if (!*released) Debug::LogError(what + " was destroyed while its container still holds it.");
     });
     go.SetActive(true);
     Handle<GameObject> handle(&go);

@@ -36,7 +36,8 @@ struct NewComponentOnNewGameObject {
     std::shared_ptr<T> Create(InjectContext& context) const {
         static_assert(std::is_base_of_v<Component, T>,
                       "NewComponentOnNewGameObject makes components: T must derive from Engine::Component");
-        GameObject& go = detail::NewBindingObject(context.Container, name.empty() ? TypeOf<T>()->Name() : name);
+        GameObject& go =
+            detail::NewBindingObject(context.Container, name.empty() ? TypeOf<T>()->Name() : name);
         T* component = nullptr;
         try {
             component = &go.template AddComponent<T>();

@@ -35,7 +35,8 @@ GameObject& InstantiatePrefab(DiContainer& container, const GameObject& original
     return InstantiatePrefab(container, original, std::move(options));
 }
 
-GameObject& InstantiatePrefab(DiContainer& container, const GameObject& original, InstantiateOptions options) {
+GameObject& InstantiatePrefab(DiContainer& container, const GameObject& original,
+                              InstantiateOptions options) {
     auto outer = std::move(options.beforeAwake);
     DiContainer* target = &container;
     options.beforeAwake = [target, outer](GameObject& copy) {
@@ -59,7 +60,8 @@ GameObject& InstantiatePrefab(DiContainer& container, std::string_view key, Tran
     auto handle = InstantiatePrefabAsync(container, key, parent, catalog);
     GameObject* copy = handle.WaitForCompletion();
     if (handle.Status() == AsyncOperationStatus::Failed) std::rethrow_exception(handle.OperationException());
-    if (!copy) throw InvalidOperationException("The copy of '" + std::string(key) + "' was destroyed as it woke.");
+    if (!copy)
+        throw InvalidOperationException("The copy of '" + std::string(key) + "' was destroyed as it woke.");
     return *copy;
 }
 

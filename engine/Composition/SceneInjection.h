@@ -24,7 +24,8 @@ bool InjectComponent(DiContainer& container, Component& component);
 void InjectGameObject(DiContainer& container, GameObject& root);
 
 // A copy of `original` whose components are injected before any of them wakes.
-GameObject& InstantiatePrefab(DiContainer& container, const GameObject& original, Transform* parent = nullptr);
+GameObject& InstantiatePrefab(DiContainer& container, const GameObject& original,
+                              Transform* parent = nullptr);
 GameObject& InstantiatePrefab(DiContainer& container, const GameObject& original, InstantiateOptions options);
 
 // A copy of the catalogue's prefab `key`, injected the same way; the handle completes on a later

@@ -8,7 +8,8 @@
 namespace Engine::Testing {
 namespace {
 
-const char* kButtonPrefab = R"({"name": "Button", "components": [{"type": "ButtonStub", "fields": {"label": "OK"}}]})";
+const char* kButtonPrefab =
+    R"({"name": "Button", "components": [{"type": "ButtonStub", "fields": {"label": "OK"}}]})";
 
 class AssetCatalogTest : public AssetFixture {
 protected:
@@ -199,9 +200,11 @@ TEST_P(LoadFailureTest, CompletesWithTheErrorAndDoesNotStick) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadFailureTest,
     ::testing::Values(
-        FailureCase{"UnknownKey", nullptr, "Nowhere", false, "InvalidKeyException", "No asset found for key 'Nowhere'"},
+        FailureCase{"UnknownKey", nullptr, "Nowhere", false, "InvalidKeyException",
+                    "No asset found for key 'Nowhere'"},
         FailureCase{"WrongType", nullptr, "Click", true, "InvalidKeyException", "'Click' of type Sprite"},
-        FailureCase{"MissingFile", nullptr, "Broken", false, "IOException", "\"Prefabs/Missing\" was not found"},
+        FailureCase{"MissingFile", nullptr, "Broken", false, "IOException",
+                    "\"Prefabs/Missing\" was not found"},
         FailureCase{"BrokenJson", [](ScratchResources& f) { f.Write("Prefabs/Missing.json", "{\"name\": "); },
                     "Broken", false, "PrefabException", "Prefab 'Broken'"},
         FailureCase{"UnknownComponent",
@@ -359,12 +362,16 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"NoAssetsList", R"({"things": []})", "expected {\"assets\": [...]}"},
         IndexCase{"UnknownKey", R"({"assets": [{"key": "A", "type": "Text", "path": "a", "lables": []}]})",
                   "asset 'A': unknown key \"lables\""},
-        IndexCase{"UnknownType", R"({"assets": [{"key": "A", "type": "Mesh", "path": "a"}]})", "asset 'A': \"type\""},
-        IndexCase{"DuplicateKey",
-                  R"({"assets": [{"key": "A", "type": "Text", "path": "a"}, {"key": "A", "type": "Text", "path": "b"}]})",
-                  "asset 'A': the key is used twice"},
-        IndexCase{"PrefabWithoutPath", R"({"assets": [{"key": "A", "type": "Prefab"}]})", "asset 'A': needs a \"path\""},
-        IndexCase{"DescriptorTwice", R"({"assets": [{"key": "A", "type": "Sprite", "path": "a", "data": {}}]})",
+        IndexCase{"UnknownType", R"({"assets": [{"key": "A", "type": "Mesh", "path": "a"}]})",
+                  "asset 'A': \"type\""},
+        IndexCase{
+            "DuplicateKey",
+            R"({"assets": [{"key": "A", "type": "Text", "path": "a"}, {"key": "A", "type": "Text", "path": "b"}]})",
+            "asset 'A': the key is used twice"},
+        IndexCase{"PrefabWithoutPath", R"({"assets": [{"key": "A", "type": "Prefab"}]})",
+                  "asset 'A': needs a \"path\""},
+        IndexCase{"DescriptorTwice",
+                  R"({"assets": [{"key": "A", "type": "Sprite", "path": "a", "data": {}}]})",
                   "needs either a \"path\" or inline \"data\""}),
     [](const auto& param) { return std::string(param.param.name); });
 

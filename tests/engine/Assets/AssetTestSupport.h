@@ -1,13 +1,13 @@
 #pragma once
 // Test components, a scratch resources folder and a fixture with a catalogue over it.
-#include <boost/describe.hpp>
 #include <gtest/gtest.h>
+#include <boost/describe.hpp>
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/Assets/AssetCatalog.h"
@@ -66,8 +66,8 @@ protected:
 
 private:
     std::vector<Handle<ButtonStub>> buttons;
-    BOOST_DESCRIBE_CLASS(Spinner, (Component), (speed, mode, offset, tint, limits, pivot, okButton, self, tags),
-                         (), (buttons))
+    BOOST_DESCRIBE_CLASS(Spinner, (Component),
+                         (speed, mode, offset, tint, limits, pivot, okButton, self, tags), (), (buttons))
 };
 
 inline void RegisterTestComponents() {

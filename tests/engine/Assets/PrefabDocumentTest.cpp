@@ -62,7 +62,8 @@ TEST_F(PrefabDocumentTest, CopiesReferToTheirOwnParts) {
     GameObject& root = PrefabDocument::Parse("Popup", kPopup).MakeTemplate();
     GameObject& copy = Object::Instantiate(root);
     auto* spinner = copy.GetComponent<Spinner>();
-    EXPECT_EQ(spinner->okButton.Get(), copy.GetTransform().Find("Panel/OkButton")->GetGameObject().GetComponent<ButtonStub>());
+    EXPECT_EQ(spinner->okButton.Get(),
+              copy.GetTransform().Find("Panel/OkButton")->GetGameObject().GetComponent<ButtonStub>());
     EXPECT_EQ(spinner->self.Get(), &copy);
     EXPECT_FALSE(copy.IsTemplate());
     EXPECT_EQ(spinner->Buttons()[1]->GetGameObject().HierarchyPath(), "Popup (Clone)/Panel/CancelButton");
@@ -106,35 +107,44 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"name": "Popup", "children": [{"name": "Panel", "components": [{"type": "Nope"}]}]})",
                   "Prefab 'Popup', object 'Popup/Panel': unknown component type \"Nope\" (not a registered "
                   "component)."},
-        ErrorCase{"UnknownField",
-                  R"({"name": "Popup", "components": [{"type": "Spinner", "fields": {"sped": 1}}]})",
-                  "Prefab 'Popup', object 'Popup': component Engine.Testing.Spinner: unknown field \"sped\"."},
-        ErrorCase{"BrokenReference",
-                  R"({"name": "Popup", "components": [{"type": "Spinner", "fields": {"okButton": "Panel/OkButton"}}]})",
-                  "Prefab 'Popup', object 'Popup', component Engine.Testing.Spinner, field 'okButton': no object at "
-                  "'Panel/OkButton'"},
+        ErrorCase{
+            "UnknownField",
+            R"({"name": "Popup", "components": [{"type": "Spinner", "fields": {"sped": 1}}]})",
+            "Prefab 'Popup', object 'Popup': component Engine.Testing.Spinner: unknown field \"sped\"."},
+        ErrorCase{
+            "BrokenReference",
+            R"({"name": "Popup", "components": [{"type": "Spinner", "fields": {"okButton": "Panel/OkButton"}}]})",
+            "Prefab 'Popup', object 'Popup', component Engine.Testing.Spinner, field 'okButton': no object "
+            "at "
+            "'Panel/OkButton'"},
         ErrorCase{"ReferenceWithoutTheComponent",
                   R"({"name": "Popup", "children": [{"name": "Ok"}],
                       "components": [{"type": "Spinner", "fields": {"buttons": ["Ok"]}}]})",
-                  "Prefab 'Popup', object 'Popup', component Engine.Testing.Spinner, field 'buttons': the object at "
+                  "Prefab 'Popup', object 'Popup', component Engine.Testing.Spinner, field 'buttons': the "
+                  "object at "
                   "'Ok' has no ButtonStub"},
-        ErrorCase{"WrongValueKind",
-                  R"({"name": "Popup", "children": [{"name": "A", "components": [{"type": "Spinner",
+        ErrorCase{
+            "WrongValueKind",
+            R"({"name": "Popup", "children": [{"name": "A", "components": [{"type": "Spinner",
                       "fields": {"speed": "fast"}}]}]})",
-                  "Prefab 'Popup', object 'Popup/A', component Engine.Testing.Spinner, field 'speed': JSON at the "
-                  "root: expected a number but found a string."},
-        ErrorCase{"UnknownObjectKey", R"({"name": "Popup", "childs": []})",
-                  "Prefab 'Popup', object 'Popup': unknown key \"childs\" in an object (known: \"name\", \"tag\", "
-                  "\"layer\", \"active\", \"transform\", \"components\", \"children\")."},
+            "Prefab 'Popup', object 'Popup/A', component Engine.Testing.Spinner, field 'speed': JSON at the "
+            "root: expected a number but found a string."},
+        ErrorCase{
+            "UnknownObjectKey", R"({"name": "Popup", "childs": []})",
+            "Prefab 'Popup', object 'Popup': unknown key \"childs\" in an object (known: \"name\", \"tag\", "
+            "\"layer\", \"active\", \"transform\", \"components\", \"children\")."},
         ErrorCase{"UnknownLayer", R"({"name": "Popup", "layer": "Nope"})",
                   "Prefab 'Popup', object 'Popup': no layer is named \"Nope\"."},
-        ErrorCase{"SlashInName", R"({"name": "Popup", "children": [{"name": "a/b"}]})",
-                  "Prefab 'Popup', object 'Popup': the object name \"a/b\" must not be empty or contain \"/\"."},
-        ErrorCase{"TransformAsComponent", R"({"name": "Popup", "components": [{"type": "Transform"}]})",
-                  "Prefab 'Popup', object 'Popup': every object has its Transform: set it under \"transform\"."},
-        ErrorCase{"BadVector", R"({"name": "Popup", "transform": {"position": [1, 2]}})",
-                  "Prefab 'Popup', object 'Popup': transform position: JSON at the root: expected a Vector3 (an "
-                  "array of 3 numbers or an object with x, y, z) but found an array."},
+        ErrorCase{
+            "SlashInName", R"({"name": "Popup", "children": [{"name": "a/b"}]})",
+            "Prefab 'Popup', object 'Popup': the object name \"a/b\" must not be empty or contain \"/\"."},
+        ErrorCase{
+            "TransformAsComponent", R"({"name": "Popup", "components": [{"type": "Transform"}]})",
+            "Prefab 'Popup', object 'Popup': every object has its Transform: set it under \"transform\"."},
+        ErrorCase{
+            "BadVector", R"({"name": "Popup", "transform": {"position": [1, 2]}})",
+            "Prefab 'Popup', object 'Popup': transform position: JSON at the root: expected a Vector3 (an "
+            "array of 3 numbers or an object with x, y, z) but found an array."},
         ErrorCase{"NotJson", R"({"name": )", "Prefab 'Popup': "}),
     [](const auto& param) { return std::string(param.param.name); });
 

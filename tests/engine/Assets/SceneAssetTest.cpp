@@ -15,7 +15,8 @@ protected:
             {"name": "Canvas", "children": [{"name": "OkButton", "components": [{"type": "ButtonStub"}]}]},
             {"name": "Logic", "components": [{"type": "Spinner", "fields": {"okButton": "Canvas/OkButton"}}]}]})");
         Index({R"({"key": "Level", "type": "Scene", "path": "Scenes/Level"})",
-               R"({"key": "Menu", "type": "Scene", "scene": "MenuBuilt"})", R"({"key": "Lost", "type": "Scene"})"});
+               R"({"key": "Menu", "type": "Scene", "scene": "MenuBuilt"})",
+               R"({"key": "Lost", "type": "Scene"})"});
         SceneManager::RegisterScene("MenuBuilt", [](Scene) { GameObject::Create("MenuRoot"); });
     }
 };

@@ -26,14 +26,16 @@ TEST_F(ShippedAssetsTest, EveryAssetOfTheCatalogueLoads) {
         if (entry.type == AssetType::Scene) {
             // Documents load as templates; builder scenes need only their builder.
             if (!entry.path.empty())
-                handles.push_back(AsyncOperationHandle<>(catalog.LoadSceneAsync(entry.key, LoadSceneMode::Additive, false)));
+                handles.push_back(AsyncOperationHandle<>(
+                    catalog.LoadSceneAsync(entry.key, LoadSceneMode::Additive, false)));
             continue;
         }
         handles.push_back(catalog.LoadAssetAsync(entry.key));
     }
     Frames(2);
     for (auto& h : handles) {
-        EXPECT_EQ(h.Status(), AsyncOperationStatus::Succeeded) << h.DebugName() << ": " << MessageOf(h.OperationException());
+        EXPECT_EQ(h.Status(), AsyncOperationStatus::Succeeded)
+            << h.DebugName() << ": " << MessageOf(h.OperationException());
         h.Release();
     }
     EXPECT_FALSE(log.Contains(LogType::Exception, ""));
