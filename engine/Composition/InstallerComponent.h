@@ -19,7 +19,6 @@ public:
 protected:
     InstallerComponent() = default;
     InstallerComponent(const InstallerComponent&) = default;
-    bool WantsFrameCalls() const override { return false; }
 };
 
 }  // namespace Engine
