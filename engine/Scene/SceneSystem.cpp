@@ -6,6 +6,7 @@
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Scene/EventSystem.h"
+#include "engine/Scene/SceneBuiltHandler.h"
 #include "engine/Scene/Transform.h"
 
 namespace Engine {
@@ -196,6 +197,7 @@ Scene SceneSystem::LoadScene(const std::string& name, LoadSceneMode mode) {
     building_ = &data;
     try {
         builder(Scene(id));
+        NotifyBuilt(id);
     } catch (...) {
         building_ = nullptr;
         // Nothing of the scene woke; free what the builder made, silently.
@@ -220,6 +222,19 @@ Scene SceneSystem::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (becomesActive) activeSceneChanged.Invoke(previous, Scene(id));
     sceneLoaded.Invoke(Scene(id), mode);
     return Scene(id);
+}
+
+void SceneSystem::NotifyBuilt(int id) {
+    std::vector<Handle<Component>> handlers;
+    if (SceneData* s = FindScene(id)) {
+        std::vector<GameObject*> objects;
+        for (auto& root : s->roots) CollectSubtree(*root, objects);
+        for (GameObject* go : objects)
+            for (auto& c : go->components_)
+                if (dynamic_cast<ISceneBuiltHandler*>(c.get())) handlers.emplace_back(c.get());
+    }
+    for (auto& h : handlers)
+        if (auto* handler = dynamic_cast<ISceneBuiltHandler*>(h.Get())) handler->OnSceneBuilt(Scene(id));
 }
 
 void SceneSystem::UnloadScene(SceneData& scene) {

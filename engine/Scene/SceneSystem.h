@@ -135,6 +135,9 @@ private:
     void OnLateUpdate();
     void OnEndOfFrame();
 
+    // Calls the scene's ISceneBuiltHandler components (SceneBuiltHandler.h) while it is still
+    // being built.
+    void NotifyBuilt(int id);
     void RunPendingStarts();
     template <class F>
     void ForEachRunning(F&& call);

@@ -153,6 +153,12 @@ public:
     template <class TInstaller>
     requires std::is_base_of_v<Installer, TInstaller>
     void Install(TInstaller& installer);
+    // The same for an installer known by its run-time type (scene installer components); the
+    // binding log names `type`.
+    void Install(Installer& installer, Type type) {
+        if (!type) throw ArgumentNullException("type");
+        RunInstaller(installer, type);
+    }
 
     // Bindings, signal declarations and installer runs, in the order the container received them.
     std::vector<BindingRecord> BindingLog() const;

@@ -1,0 +1,92 @@
+#pragma once
+// The kinds of assets in the catalogue and the headless assets themselves. Nothing draws or plays
+// for real, so pictures and sounds are descriptors: what a renderer or mixer would need to know.
+#include <boost/describe.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Kernel/Json.h"
+#include "engine/Math/Rect.h"
+#include "engine/Math/Vector2.h"
+#include "engine/Scene/Handle.h"
+
+namespace Engine {
+
+class GameObject;
+
+enum class AssetType { Prefab, Sprite, Texture, AudioClip, Text, Json, Sequence, Scene };
+BOOST_DESCRIBE_ENUM(AssetType, Prefab, Sprite, Texture, AudioClip, Text, Json, Sequence, Scene)
+
+const char* ToString(AssetType type);
+std::optional<AssetType> ParseAssetType(std::string_view text);
+
+// A picture: its size in pixels.
+struct Texture2D {
+    std::string name;
+    int width = 0;
+    int height = 0;
+};
+
+// A part of a texture drawn as one picture, with its pivot as a fraction of the rectangle.
+struct Sprite {
+    std::string name;
+    std::shared_ptr<Texture2D> texture;
+    Rect rect;
+    Vector2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 100.0f;
+
+    // A sprite over `texture` (which must be set).
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Rect& rect,
+                                          const Vector2& pivot, float pixelsPerUnit = 100.0f);
+};
+
+// A sound: its length in seconds and its sample format.
+struct AudioClip {
+    std::string name;
+    float length = 0.0f;
+    int frequency = 44100;
+    int channels = 1;
+};
+
+struct TextAsset {
+    std::string name;
+    std::string text;
+};
+
+// A JSON configuration; As<T>() reads it as a described record.
+struct JsonAsset {
+    std::string name;
+    Json::Value value;
+
+    template <class T>
+    T As() const {
+        return Json::FromValue<T>(value);
+    }
+};
+
+// An authored sequence (an intro or outro timeline): its length and its tracks as data, read by
+// the sequence player.
+struct SequenceAsset {
+    std::string name;
+    double duration = 0.0;
+    Json::Value tracks;
+};
+
+// A loaded prefab: a template object tree outside every scene, copied by instantiation.
+class Prefab {
+public:
+    Prefab(std::string key, GameObject& root);
+    const std::string& Key() const { return key_; }
+    // The template's root, or null once the template has been destroyed.
+    GameObject* Root() const { return root_.Get(); }
+    const Handle<GameObject>& RootHandle() const { return root_; }
+
+private:
+    std::string key_;
+    Handle<GameObject> root_;
+};
+
+}  // namespace Engine
