@@ -1,8 +1,11 @@
 #include "framework/FrameworkTypes.h"
 
+#include "engine/EngineTypes.h"
+
 namespace Grundwerk::Scripts {
 
 void RegisterFrameworkTypes() {
+    Engine::RegisterEngineTypes();
     RegisterKitConfigTypes();
     RegisterLogServiceTypes();
     RegisterUserDataTypes();

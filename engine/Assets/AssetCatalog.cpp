@@ -1,6 +1,7 @@
 #include "engine/Assets/AssetCatalog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -39,10 +40,8 @@ BOOST_DESCRIBE_STRUCT(SpriteDescriptor, (), (width, height, rect, pivot, pixelsP
 
 struct AudioDescriptor {
     float length = 0.0f;
-    int frequency = 44100;
-    int channels = 1;
 };
-BOOST_DESCRIBE_STRUCT(AudioDescriptor, (), (length, frequency, channels))
+BOOST_DESCRIBE_STRUCT(AudioDescriptor, (), (length))
 
 struct SequenceDescriptor {
     double duration = 0.0;
@@ -363,12 +362,9 @@ void AssetCatalog::Impl::Execute(size_t index, Op& op) {
         }
         case AssetType::AudioClip: {
             auto d = ReadDescriptor<AudioDescriptor>(ReadJsonData(entry), key);
-            if (!(d.length >= 0.0f) || d.frequency <= 0 || d.channels <= 0)
-                throw FormatException(
-                    "Asset '" + key +
-                    "': length must not be negative, frequency and channels must be positive.");
-            op.Succeed(std::make_shared<AudioClip>(AudioClip{key, d.length, d.frequency, d.channels}),
-                       TypeOf<AudioClip>());
+            if (!(d.length >= 0.0f) || !std::isfinite(d.length))
+                throw FormatException("Asset '" + key + "': length must be a finite number, not negative.");
+            op.Succeed(std::make_shared<AudioClip>(key, d.length), TypeOf<AudioClip>());
             return;
         }
         case AssetType::Text: {

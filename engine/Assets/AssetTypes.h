@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Audio/AudioClip.h"
 #include "engine/Kernel/Json.h"
 #include "engine/Math/Rect.h"
 #include "engine/Math/Vector2.h"
@@ -41,14 +42,6 @@ struct Sprite {
     // A sprite over `texture` (which must be set).
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Rect& rect,
                                           const Vector2& pivot, float pixelsPerUnit = 100.0f);
-};
-
-// A sound: its length in seconds and its sample format.
-struct AudioClip {
-    std::string name;
-    float length = 0.0f;
-    int frequency = 44100;
-    int channels = 1;
 };
 
 struct TextAsset {

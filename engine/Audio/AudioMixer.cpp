@@ -93,12 +93,12 @@ std::vector<AudioVoice> AudioMixer::Voices() const {
     for (const auto& handle : sources_) {
         const AudioSource* s = handle.Get();
         if (!s) continue;
-        const float heard = s->mute_ ? 0.0f : listenerVolume_;
+        const float heard = s->mute ? 0.0f : listenerVolume_;
         if (s->playing_)
-            out.push_back(AudioVoice{handle, s->clip_->Name(), static_cast<float>(s->time_), s->volume_,
-                                     s->volume_ * heard, false, s->mainPaused_});
+            out.push_back(AudioVoice{handle, s->clip_->Name(), static_cast<float>(s->time_), s->volume,
+                                     s->volume * heard, false, s->mainPaused_});
         for (const auto& shot : s->oneShots_) {
-            const float volume = s->volume_ * shot.volumeScale;
+            const float volume = s->volume * shot.volumeScale;
             out.push_back(AudioVoice{handle, shot.clip->Name(), static_cast<float>(shot.time), volume,
                                      volume * heard, true, shot.paused});
         }
@@ -140,9 +140,9 @@ void AudioMixer::Record(AudioEventKind kind, const AudioSource& source, const st
     e.clip = clip;
     e.position = static_cast<float>(position);
     e.volume = volume;
-    e.audible = source.mute_ ? 0.0f : volume * listenerVolume_;
-    e.pitch = source.pitch_;
-    e.loop = source.loop_;
+    e.audible = source.mute ? 0.0f : volume * listenerVolume_;
+    e.pitch = source.pitch;
+    e.loop = source.loop;
     e.target = target;
     log_.push_back(std::move(e));
 }

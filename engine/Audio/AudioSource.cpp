@@ -26,15 +26,15 @@ float CheckedUnit(float value, const char* name) {
 AudioSource::AudioSource(const AudioSource& other)
     : Component(other),
       clip_(other.clip_),
-      volume_(other.volume_),
-      pitch_(other.pitch_),
-      loop_(other.loop_),
-      mute_(other.mute_) {}
+      volume(other.volume),
+      pitch(other.pitch),
+      loop(other.loop),
+      mute(other.mute) {}
 
 void AudioSource::SetClip(AudioClipPtr clip) {
     if (clip == clip_) return;
     if (playing_) {
-        AudioMixer::Main().Record(AudioEventKind::Stopped, *this, NameOf(clip_), time_, volume_);
+        AudioMixer::Main().Record(AudioEventKind::Stopped, *this, NameOf(clip_), time_, volume);
         playing_ = false;
         mainPaused_ = false;
     }
@@ -42,15 +42,15 @@ void AudioSource::SetClip(AudioClipPtr clip) {
     clip_ = std::move(clip);
 }
 
-void AudioSource::SetVolume(float volume) {
-    volume_ = CheckedUnit(volume, "volume");
+void AudioSource::SetVolume(float value) {
+    volume = CheckedUnit(value, "volume");
     fade_ = {};
 }
 
-void AudioSource::SetPitch(float pitch) {
-    if (!(pitch >= 0.0f && pitch <= 3.0f))
-        throw ArgumentOutOfRangeException("pitch", std::to_string(pitch), "The pitch is 0 to 3.");
-    pitch_ = pitch;
+void AudioSource::SetPitch(float value) {
+    if (!(value >= 0.0f && value <= 3.0f))
+        throw ArgumentOutOfRangeException("pitch", std::to_string(value), "The pitch is 0 to 3.");
+    pitch = value;
 }
 
 void AudioSource::SetTime(float seconds) {
@@ -74,7 +74,7 @@ void AudioSource::Play() {
     if (playing_) time_ = 0.0;
     playing_ = true;
     AudioMixer& mixer = AudioMixer::Main();
-    mixer.Record(AudioEventKind::Started, *this, clip_->Name(), time_, volume_);
+    mixer.Record(AudioEventKind::Started, *this, clip_->Name(), time_, volume);
     mixer.Track(*this);
 }
 
@@ -85,7 +85,7 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
     const std::string& name = clip->Name();
     oneShots_.push_back(OneShot{std::move(clip), 0.0, scale, false});
     AudioMixer& mixer = AudioMixer::Main();
-    mixer.Record(AudioEventKind::OneShotStarted, *this, name, 0.0, volume_ * scale);
+    mixer.Record(AudioEventKind::OneShotStarted, *this, name, 0.0, volume * scale);
     mixer.Track(*this);
 }
 
@@ -93,14 +93,14 @@ void AudioSource::Pause() {
     if (!IsPlaying()) return;
     if (playing_) mainPaused_ = true;
     for (auto& shot : oneShots_) shot.paused = true;
-    AudioMixer::Main().Record(AudioEventKind::Paused, *this, NameOf(clip_), time_, volume_);
+    AudioMixer::Main().Record(AudioEventKind::Paused, *this, NameOf(clip_), time_, volume);
 }
 
 void AudioSource::UnPause() {
     if (!IsPaused()) return;
     mainPaused_ = false;
     for (auto& shot : oneShots_) shot.paused = false;
-    AudioMixer::Main().Record(AudioEventKind::Resumed, *this, NameOf(clip_), time_, volume_);
+    AudioMixer::Main().Record(AudioEventKind::Resumed, *this, NameOf(clip_), time_, volume);
 }
 
 void AudioSource::Stop() {
@@ -110,7 +110,7 @@ void AudioSource::Stop() {
     mainPaused_ = false;
     oneShots_.clear();
     time_ = 0.0;
-    if (any) AudioMixer::Main().Record(AudioEventKind::Stopped, *this, NameOf(clip_), at, volume_);
+    if (any) AudioMixer::Main().Record(AudioEventKind::Stopped, *this, NameOf(clip_), at, volume);
 }
 
 bool AudioSource::IsPlaying() const {
@@ -124,7 +124,7 @@ bool AudioSource::IsPaused() const {
 }
 
 float AudioSource::AudibleVolume() const {
-    return mute_ ? 0.0f : volume_ * AudioMixer::Main().ListenerVolume();
+    return mute ? 0.0f : volume * AudioMixer::Main().ListenerVolume();
 }
 
 void AudioSource::FadeVolume(float target, float seconds, std::function<void()> onComplete) {
@@ -135,15 +135,15 @@ void AudioSource::FadeVolume(float target, float seconds, std::function<void()> 
                                           "A fade lasts a finite number of seconds, 0 or more.");
     target = std::clamp(target, 0.0f, 1.0f);
     AudioMixer& mixer = AudioMixer::Main();
-    mixer.Record(AudioEventKind::FadeStarted, *this, NameOf(clip_), time_, volume_, target);
+    mixer.Record(AudioEventKind::FadeStarted, *this, NameOf(clip_), time_, volume, target);
     if (seconds == 0.0f) {
         fade_ = {};
-        volume_ = target;
-        mixer.Record(AudioEventKind::FadeEnded, *this, NameOf(clip_), time_, volume_, target);
+        volume = target;
+        mixer.Record(AudioEventKind::FadeEnded, *this, NameOf(clip_), time_, volume, target);
         if (onComplete) onComplete();
         return;
     }
-    fade_ = Fade{true, volume_, target, seconds, 0.0, std::move(onComplete)};
+    fade_ = Fade{true, volume, target, seconds, 0.0, std::move(onComplete)};
     mixer.Track(*this);
 }
 
@@ -159,27 +159,27 @@ void AudioSource::Advance(double delta) {
     if (fade_.active) {
         fade_.elapsed += delta;
         if (fade_.elapsed >= fade_.seconds) {
-            volume_ = fade_.to;
+            volume = fade_.to;
             fadeDone = std::move(fade_.onComplete);
             fade_ = {};
             fadeEnded = true;
-            mixer.Record(AudioEventKind::FadeEnded, *this, NameOf(clip_), time_, volume_, volume_);
+            mixer.Record(AudioEventKind::FadeEnded, *this, NameOf(clip_), time_, volume, volume);
         } else {
             const double t = fade_.elapsed / fade_.seconds;
-            volume_ = static_cast<float>(fade_.from + (fade_.to - fade_.from) * t);
+            volume = static_cast<float>(fade_.from + (fade_.to - fade_.from) * t);
         }
     }
 
     bool mainEnded = false;
     if (playing_ && !mainPaused_) {
         const double length = clip_->Length();
-        time_ += delta * pitch_;
+        time_ += delta * pitch;
         if (time_ >= length) {
-            if (loop_) {
+            if (loop) {
                 time_ = length > 0.0 ? std::fmod(time_, length) : 0.0;
-                if (length > 0.0) mixer.Record(AudioEventKind::Looped, *this, clip_->Name(), time_, volume_);
+                if (length > 0.0) mixer.Record(AudioEventKind::Looped, *this, clip_->Name(), time_, volume);
             } else {
-                mixer.Record(AudioEventKind::Ended, *this, clip_->Name(), length, volume_);
+                mixer.Record(AudioEventKind::Ended, *this, clip_->Name(), length, volume);
                 playing_ = false;
                 time_ = 0.0;
                 mainEnded = true;
@@ -189,10 +189,10 @@ void AudioSource::Advance(double delta) {
 
     std::vector<AudioClipPtr> shotsEnded;
     for (auto it = oneShots_.begin(); it != oneShots_.end();) {
-        if (!it->paused) it->time += delta * pitch_;
+        if (!it->paused) it->time += delta * pitch;
         if (!it->paused && it->time >= it->clip->Length()) {
             mixer.Record(AudioEventKind::OneShotEnded, *this, it->clip->Name(), it->clip->Length(),
-                         volume_ * it->volumeScale);
+                         volume * it->volumeScale);
             shotsEnded.push_back(std::move(it->clip));
             it = oneShots_.erase(it);
         } else {

@@ -10,6 +10,8 @@
 // Play on a stopped source starts at Time() (0 unless set); on a paused source it resumes; on
 // a playing one it restarts the clip from 0. Disabling the source (or deactivating its object)
 // stops it.
+#include <boost/describe.hpp>
+
 #include <functional>
 #include <vector>
 
@@ -32,16 +34,16 @@ public:
     // Changing the clip stops what the main voice plays (one-shots go on).
     void SetClip(AudioClipPtr clip);
     // 0..1; values outside are clamped, NaN throws ArgumentException. Ends a running fade.
-    float Volume() const { return volume_; }
-    void SetVolume(float volume);
+    float Volume() const { return volume; }
+    void SetVolume(float value);
     // The playback speed, 0..3 (0 holds the time still); others throw ArgumentOutOfRangeException.
-    float Pitch() const { return pitch_; }
-    void SetPitch(float pitch);
-    bool Loop() const { return loop_; }
-    void SetLoop(bool loop) { loop_ = loop; }
+    float Pitch() const { return pitch; }
+    void SetPitch(float value);
+    bool Loop() const { return loop; }
+    void SetLoop(bool value) { loop = value; }
     // A muted source plays on (its time moves) without being heard.
-    bool Mute() const { return mute_; }
-    void SetMute(bool mute) { mute_ = mute; }
+    bool Mute() const { return mute; }
+    void SetMute(bool value) { mute = value; }
 
     // The main voice's position in its clip, in seconds. Setting it clamps to 0..length (NaN
     // throws ArgumentException); without a clip it stays 0.
@@ -112,16 +114,19 @@ private:
     bool CanPlay() const;
 
     AudioClipPtr clip_;
-    float volume_ = 1.0f;
-    float pitch_ = 1.0f;
-    bool loop_ = false;
-    bool mute_ = false;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    bool mute = false;
 
     double time_ = 0.0;
     bool playing_ = false;  // the main voice
     bool mainPaused_ = false;
     std::vector<OneShot> oneShots_;
     Fade fade_;
+
+    // The fields a prefab sets.
+    BOOST_DESCRIBE_CLASS(AudioSource, (Component), (), (), (volume, pitch, loop, mute))
 };
 
 }  // namespace Engine

@@ -59,8 +59,7 @@ TEST_F(AssetCatalogTest, EachKindOfAssetLoads) {
     auto texture = catalog.LoadAssetAsync<Texture2D>("Fine");
     auto prefab = catalog.LoadAssetAsync<Prefab>("Button");
     Frames(1);
-    EXPECT_FLOAT_EQ(clip.Result()->length, 0.25f);
-    EXPECT_EQ(clip.Result()->frequency, 44100);
+    EXPECT_FLOAT_EQ(clip.Result()->Length(), 0.25f);
     EXPECT_EQ(text.Result()->text, "hello");
     EXPECT_EQ(json.Result()->value.at("speed"), 3);
     EXPECT_EQ(texture.Result()->height, 8);
@@ -233,7 +232,7 @@ TEST_F(AssetCatalogTest, LabelLoadHoldsEveryAssetOfTheLabel) {
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].DebugName(), "Button");
     EXPECT_NE(list[0].Convert<GameObject>().Result(), nullptr);
-    EXPECT_EQ(list[1].Convert<AudioClip>().Result()->name, "Click");
+    EXPECT_EQ(list[1].Convert<AudioClip>().Result()->Name(), "Click");
     EXPECT_EQ(catalog.ReferenceCount("Button"), 1);
 
     auto alone = catalog.LoadAssetAsync<Prefab>("Button");

@@ -22,13 +22,6 @@
 namespace Engine::Testing {
 
 // Stands in for the audio source component until the real one exists.
-class AudioSourcePlaceholder : public Component {
-public:
-    float volume = 1.0f;
-    bool loop = false;
-    bool playOnAwake = false;
-    BOOST_DESCRIBE_CLASS(AudioSourcePlaceholder, (Component), (volume, loop, playOnAwake), (), ())
-};
 
 class ButtonStub : public Component {
 public:
@@ -71,7 +64,6 @@ private:
 };
 
 inline void RegisterTestComponents() {
-    RegisterComponent<AudioSourcePlaceholder>();
     RegisterComponent<ButtonStub>();
     RegisterComponent<Spinner>();
 }

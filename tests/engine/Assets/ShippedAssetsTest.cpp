@@ -1,6 +1,8 @@
 // Every asset the app ships under resources/ loads: prefabs without unknown component types,
 // unknown fields or broken references, descriptors without mistakes.
 #include <gtest/gtest.h>
+#include "engine/Audio/AudioSource.h"
+#include "engine/EngineTypes.h"
 
 #include "engine/Composition/ProjectContext.h"
 #include "tests/engine/Assets/AssetTestSupport.h"
@@ -11,7 +13,7 @@ namespace {
 class ShippedAssetsTest : public RuntimeFixture {
 protected:
     ShippedAssetsTest() {
-        RegisterTestComponents();
+        RegisterEngineTypes();
         RegisterCompositionTypes();
     }
     ~ShippedAssetsTest() override { catalog.Reset(); }
@@ -46,7 +48,7 @@ TEST_F(ShippedAssetsTest, TheFrameworkFindsTheAssetsItNamesByKey) {
     auto none = catalog.LoadAssetAsync<Sprite>("None_Texture");
     Frames(1);
     ASSERT_NE(audio.Result(), nullptr);
-    EXPECT_NE(audio.Result()->GetComponent<AudioSourcePlaceholder>(), nullptr);
+    EXPECT_NE(audio.Result()->GetComponent<AudioSource>(), nullptr);
     ASSERT_NE(none.Result(), nullptr);
     EXPECT_GT(none.Result()->texture->width, 0);
 }
