@@ -7,11 +7,13 @@
 #include <exception>
 #include <string>
 
+#include "engine/Composition/ProjectContext.h"
 #include "engine/Kernel/Container/DiContainer.h"
 #include "engine/Kernel/Container/Installer.h"
 #include "engine/Kernel/Format.h"
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
+#include "engine/Scene/SceneSystem.h"
 #include "game/GameTypes.h"
 
 namespace {
@@ -39,9 +41,8 @@ Options ParseOptions(int argc, char** argv) {
 int Run(const Options& options) {
     auto& loop = Engine::FrameLoop::Main();
     Lorvane::Snapfolk::RegisterGameTypes();
-    auto project = Engine::DiContainer::Create();
-    project->Install<Engine::SignalBusInstaller>();
-    project->Start();
+    auto& context = Engine::ProjectContext::Install<Engine::SignalBusInstaller>();
+    auto project = context.Container();
     Engine::Debug::Log(
         Engine::Format("Composed the project container ({0} bindings)", project->BindingLog().size()));
     for (const auto& line : project->BindingLog()) Engine::Debug::Log("  " + line.ToString());
@@ -63,7 +64,9 @@ int Run(const Options& options) {
     heartbeat.Dispose();
     const int64_t frames = loop.FrameCount();
     loop.Quit();
-    project->Dispose();
+    project.reset();
+    Engine::ProjectContext::Dispose();
+    Engine::SceneSystem::Main().Reset();
     loop.Reset();
     Engine::Debug::Log(Engine::Format("Stopped after {0} frames", frames));
     return 0;
