@@ -220,7 +220,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     RectTransform* content = content_.Get();
     if (!content || !IsActiveAndEnabled()) return;
     RectTransform& view = Viewport();
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(view, eventData.position,
+    // From where the press began, so that the content follows the finger once the drag starts.
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(view, eventData.pressPosition,
                                                                   view.EventCamera(), pointerStartLocal_))
         return;
     contentStartPosition_ = content->AnchoredPosition();

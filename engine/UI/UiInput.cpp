@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Kernel/FrameLoop.h"
 #include "engine/Scene/Input.h"
 #include "engine/UI/RectTransform.h"
 
@@ -22,12 +23,20 @@ void TapAt(Vector2 screenPoint, int fingerId) {
 
 void Drag(Vector2 from, Vector2 to, int steps, int fingerId) {
     if (steps < 1) throw ArgumentOutOfRangeException("steps", std::to_string(steps), "A drag needs a step.");
-    InputQueue& queue = Input::Queue();
-    queue.TouchDown(fingerId, from);
-    for (int i = 1; i <= steps; ++i)
-        queue.TouchMove(fingerId,
-                        Vector2::LerpUnclamped(from, to, static_cast<float>(i) / static_cast<float>(steps)));
-    queue.TouchUp(fingerId, to);
+    Input::Queue().TouchDown(fingerId, from);
+    // One event per frame: queued in a frame's EarlyUpdate, after input was sampled, each is
+    // seen the frame after.
+    int step = 0;
+    FrameLoop::Main().AddWaiter(FramePhase::EarlyUpdate, [from, to, steps, fingerId, step]() mutable {
+        ++step;
+        if (step > steps) {
+            Input::Queue().TouchUp(fingerId, to);
+            return true;
+        }
+        const float t = static_cast<float>(step) / static_cast<float>(steps);
+        Input::Queue().TouchMove(fingerId, Vector2::LerpUnclamped(from, to, t));
+        return false;
+    });
 }
 
 }  // namespace Engine::UI::UiInput

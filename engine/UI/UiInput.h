@@ -15,8 +15,8 @@ Vector2 CenterOf(const RectTransform& rect);
 // Queues a press and a release at the element's centre.
 void Tap(const RectTransform& rect, int fingerId = 0);
 void TapAt(Vector2 screenPoint, int fingerId = 0);
-// Queues a press at `from`, `steps` moves in a line to `to` (one per frame) and the release
-// there: steps + 2 frames in all. At least one step (ArgumentOutOfRangeException).
+// A press at `from` (queued now), then `steps` moves in a line to `to` and the release there,
+// one per frame: steps + 2 frames in all. At least one step (ArgumentOutOfRangeException).
 void Drag(Vector2 from, Vector2 to, int steps, int fingerId = 0);
 }  // namespace UiInput
 
