@@ -114,6 +114,31 @@ TEST_F(GeometryTest, ReparentingKeepsAnchorsOrWorldPlacement) {
     EXPECT_EQ(moved.AnchoredPosition(), Vector2(-590, 10));
 }
 
+TEST_F(GeometryTest, CopiesOfAViewTemplateKeepTheirAnchorsUnderANewParent) {
+    auto& view = GameObject::CreateTemplate("UIPopupNotice");
+    auto& viewRect = view.AddComponent<RectTransform>();
+    viewRect.SetAnchors(Vector2::Zero(), Vector2::One());
+    viewRect.SetSizeDelta(Vector2::Zero());
+    auto& okGo = GameObject::Create("btnOk", &view.GetTransform());
+    okGo.AddComponent<RectTransform>().SetSizeDelta({200, 100});
+    okGo.GetComponent<RectTransform>()->SetAnchoredPosition({0, -300});
+    okGo.AddComponent<Image>();
+    okGo.AddComponent<Button>();
+
+    auto& panel = MakeRect("root", Root(), {800, 1200});
+    GameObject& copy = Object::Instantiate(view, &panel.GetTransform());
+    auto& copyRect = *copy.GetComponent<RectTransform>();
+    ExpectRect(copyRect.GetScreenRect(), {140, 360, 800, 1200});
+    auto* ok = copy.GetTransform().Find("btnOk")->GetComponent<Button>();
+    ExpectRect(ok->GetComponent<RectTransform>()->GetScreenRect(), {440, 610, 200, 100});
+    int clicks = 0;
+    ok->onClick.AddListener([&] { ++clicks; });
+    Tap(*ok);
+    EXPECT_EQ(clicks, 1);
+    // The template's button has no listener of the copy's.
+    EXPECT_EQ(okGo.GetComponent<Button>()->onClick.ListenerCount(), 0u);
+}
+
 TEST_F(GeometryTest, BadNumbersAreRefused) {
     auto& r = MakeRect("r", Root(), {100, 100});
     EXPECT_THROW(r.SetSizeDelta({NAN, 1}), ArgumentOutOfRangeException);
