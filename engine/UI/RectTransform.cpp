@@ -5,6 +5,7 @@
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Scene/GameObject.h"
+#include "engine/Scene/SceneSystem.h"
 #include "engine/Scene/Transform.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/RectTransformUtility.h"
@@ -38,10 +39,18 @@ uint64_t RectTransform::ParentId() const {
     return parent ? parent->InstanceId() : 0;
 }
 
+RectTransform* RectTransform::CachedParentRect() const {
+    const uint64_t version = SceneSystem::Main().StructureVersion();
+    if (version != parentCacheVersion_) {
+        Transform* parent = GetTransform().Parent();
+        parentCache_ = parent ? parent->GetComponent<RectTransform>() : nullptr;
+        parentCacheVersion_ = version;
+    }
+    return parentCache_.Get();
+}
+
 Engine::Rect RectTransform::ParentRawRect() const {
-    Transform* parent = GetTransform().Parent();
-    if (!parent) return {};
-    auto* rect = parent->GetComponent<RectTransform>();
+    RectTransform* rect = CachedParentRect();
     return rect ? rect->RawRect() : Engine::Rect{};
 }
 
@@ -91,6 +100,7 @@ void RectTransform::Changed(bool sizeChanged) {
 // --- lifecycle ---------------------------------------------------------------------------------
 
 void RectTransform::OnAttached() {
+    parentCacheVersion_ = 0;  // a copy looks its parent up anew
     const Vector3 local = GetTransform().LocalPosition();
     if (!synced_) {
         // A new rectangle takes over where the object stands.
@@ -305,8 +315,7 @@ void RectTransform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 RectTransform* RectTransform::ParentRectTransform() const {
-    Transform* parent = GetTransform().Parent();
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    return CachedParentRect();
 }
 
 Canvas* RectTransform::GetCanvas() const {

@@ -21,6 +21,7 @@
 #include "engine/Math/Vector2.h"
 #include "engine/Math/Vector3.h"
 #include "engine/Scene/Component.h"
+#include "engine/Scene/Handle.h"
 #include "engine/UI/UiTypes.h"
 
 namespace Engine {
@@ -93,6 +94,8 @@ private:
     friend class Canvas;
 
     uint64_t ParentId() const;
+    // The parent's rect transform, looked up again when the scene's structure changed.
+    RectTransform* CachedParentRect() const;
     Engine::Rect ParentRawRect() const;
     Engine::Rect RawRect() const;
     Engine::Rect RawRectIn(const Engine::Rect& parentRect) const;
@@ -115,6 +118,8 @@ private:
     Vector2 syncedLocal_;
     uint64_t syncedParent_ = 0;
     bool synced_ = false;
+    mutable Handle<RectTransform> parentCache_;
+    mutable uint64_t parentCacheVersion_ = 0;
 };
 
 // The rect transform of an object, added when it has none (UI components call it when attached).
