@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/UI/ItemDataList.h"
 #include "engine/UI/RecyclingView.h"
 #include "engine/UI/Text.h"
 #include "tests/engine/UI/UiFixture.h"
@@ -245,6 +246,23 @@ TEST_F(ScrollViewTest, CellsInViewTakeTapsAndCellsClippedAwayDoNot) {
     Tap(*view.GetItemViewIfVisible(11)->RootRect());
     Tap(*view.GetItemViewIfVisible(4)->RootRect());
     EXPECT_EQ(tapped, (std::vector<int>{4}));
+}
+
+TEST_F(ScrollViewTest, ItemListChangesResetTheViewAndKeepItsVelocity) {
+    auto& view = MakeView<RecyclingListView>();
+    Frames(1);
+    ItemDataList<std::string> models(view);
+    models.ResetItems({"a", "b", "c"});
+    EXPECT_EQ(view.ItemCount(), 3);
+    view.SetVelocity({0, 500});
+    models.Add("d");
+    EXPECT_EQ(view.ItemCount(), 4);
+    EXPECT_EQ(view.Velocity(), Vector2(0, 500));
+    EXPECT_EQ(models[3], "d");
+    EXPECT_THROW(models[4], ArgumentOutOfRangeException);
+    Object::DestroyImmediate(view);
+    models.Clear();  // the view is gone: only the list changes
+    EXPECT_EQ(models.Count(), 0);
 }
 
 }  // namespace
