@@ -34,18 +34,6 @@ std::optional<AssetType> ParseAssetType(std::string_view text) {
     return std::nullopt;
 }
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Rect& rect,
-                                       const Vector2& pivot, float pixelsPerUnit) {
-    if (!texture) throw ArgumentNullException("texture");
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = texture->name;
-    sprite->texture = std::move(texture);
-    sprite->rect = rect;
-    sprite->pivot = pivot;
-    sprite->pixelsPerUnit = pixelsPerUnit;
-    return sprite;
-}
-
 Prefab::Prefab(std::string key, GameObject& root) : key_(std::move(key)), root_(&root) {}
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/Audio/AudioClip.h"
+#include "engine/Graphics/Sprite.h"
 #include "engine/Kernel/Json.h"
 #include "engine/Math/Rect.h"
 #include "engine/Math/Vector2.h"
@@ -23,26 +24,6 @@ BOOST_DESCRIBE_ENUM(AssetType, Prefab, Sprite, Texture, AudioClip, Text, Json, S
 
 const char* ToString(AssetType type);
 std::optional<AssetType> ParseAssetType(std::string_view text);
-
-// A picture: its size in pixels.
-struct Texture2D {
-    std::string name;
-    int width = 0;
-    int height = 0;
-};
-
-// A part of a texture drawn as one picture, with its pivot as a fraction of the rectangle.
-struct Sprite {
-    std::string name;
-    std::shared_ptr<Texture2D> texture;
-    Rect rect;
-    Vector2 pivot{0.5f, 0.5f};
-    float pixelsPerUnit = 100.0f;
-
-    // A sprite over `texture` (which must be set).
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Rect& rect,
-                                          const Vector2& pivot, float pixelsPerUnit = 100.0f);
-};
 
 struct TextAsset {
     std::string name;

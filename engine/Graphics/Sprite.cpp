@@ -1,13 +1,13 @@
-#include "engine/UI/Sprite.h"
+#include "engine/Graphics/Sprite.h"
 
 #include <cmath>
 
 #include "engine/Kernel/Errors.h"
 
-namespace Engine::UI {
+namespace Engine {
 
-std::shared_ptr<const Sprite> Sprite::Create(std::shared_ptr<const Texture> texture, const Rect& area,
-                                             Vector2 pivot, float pixelsPerUnit) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<const Texture2D> texture, const Rect& area,
+                                       Vector2 pivot, float pixelsPerUnit) {
     if (!texture) throw ArgumentNullException("texture");
     if (!(area.width > 0.0f) || !(area.height > 0.0f))
         throw ArgumentException("A sprite needs a positive width and height.", "area");
@@ -22,7 +22,7 @@ std::shared_ptr<const Sprite> Sprite::Create(std::shared_ptr<const Texture> text
     return sprite;
 }
 
-std::shared_ptr<const Sprite> Sprite::Create(std::string name, Vector2 size) {
+std::shared_ptr<Sprite> Sprite::Create(std::string name, Vector2 size) {
     if (!(size.x >= 0.0f) || !(size.y >= 0.0f) || !std::isfinite(size.x) || !std::isfinite(size.y))
         throw ArgumentException("A sprite's size must be zero or more.", "size");
     auto sprite = std::make_shared<Sprite>();
@@ -31,4 +31,4 @@ std::shared_ptr<const Sprite> Sprite::Create(std::string name, Vector2 size) {
     return sprite;
 }
 
-}  // namespace Engine::UI
+}  // namespace Engine
