@@ -147,7 +147,10 @@ float Evaluate(Ease ease, float t, float overshootOrAmplitude, float period) {
     // NaN progress counts as the start.
     if (!(t > 0.0f)) return 0.0f;
     if (t >= 1.0f) return 1.0f;
-    return static_cast<float>(Shape(ease, t, overshootOrAmplitude, period));
+    const bool elastic = ease == Ease::InElastic || ease == Ease::OutElastic || ease == Ease::InOutElastic;
+    double parameter = overshootOrAmplitude;
+    if (std::isnan(parameter)) parameter = elastic ? 1.0 : kDefaultOvershoot;
+    return static_cast<float>(Shape(ease, t, parameter, period));
 }
 
 std::optional<Ease> FromName(std::string_view name) {

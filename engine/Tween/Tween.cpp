@@ -87,7 +87,7 @@ Task<> Tween::WaitForCompletion(CancellationToken ct, TweenKillBehaviour onKille
 
 Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
     auto& core = Checked();
-    if (!std::isfinite(overshootOrAmplitude) || !std::isfinite(period))
+    if (std::isinf(overshootOrAmplitude) || !std::isfinite(period))
         throw ArgumentOutOfRangeException("overshootOrAmplitude", "The ease settings must be finite.");
     core.ease = ease;
     core.customEase = nullptr;

@@ -71,7 +71,7 @@ public:
                              TweenKillBehaviour onKilled = TweenKillBehaviour::Complete) const;
 
     // --- settings -------------------------------------------------------------------------
-    Tween& SetEase(Ease ease, float overshootOrAmplitude = kDefaultOvershoot, float period = 0.0f);
+    Tween& SetEase(Ease ease, float overshootOrAmplitude = kCurveDefault, float period = 0.0f);
     Tween& SetEase(EaseFunction ease);
     Tween& SetEase(AnimationCurve curve);
     Tween& SetDelay(double seconds);
@@ -111,7 +111,7 @@ class TweenBuilder : public Tween {
 public:
     using Tween::Tween;
 
-    Self& SetEase(Ease ease, float overshootOrAmplitude = kDefaultOvershoot, float period = 0.0f) {
+    Self& SetEase(Ease ease, float overshootOrAmplitude = kCurveDefault, float period = 0.0f) {
         Tween::SetEase(ease, overshootOrAmplitude, period);
         return self();
     }

@@ -54,7 +54,7 @@ public:
     LoopType loopType = LoopType::Restart;
     Ease ease = kDefaultEase;
     EaseFunction customEase;
-    float overshoot = kDefaultOvershoot;
+    float overshoot = kCurveDefault;
     float period = 0.0f;
     bool autoKill = true;
     bool relative = false;
