@@ -133,7 +133,7 @@ void SequencePlayer::Play() {
     if (graph_ != graph || state_ != SequencePlayState::Playing) return;
     Guard([&] { Played.Invoke(*this); });
     if (graph_ != graph || state_ != SequencePlayState::Playing) return;
-    EvaluateAt(time_, 0.0, false);
+    EvaluateAt(time_, 0.0, false, true);
 }
 
 void SequencePlayer::Pause() {
@@ -361,7 +361,7 @@ void SequencePlayer::PlayInsideClips(Graph& graph, bool play) {
     }
 }
 
-void SequencePlayer::EvaluateAt(double time, double delta, bool wrapped) {
+void SequencePlayer::EvaluateAt(double time, double delta, bool wrapped, bool startsPlay) {
     if (!asset_) return;
     SceneSystem::CallScope scope(SceneSystem::Main());
     if (!graph_) BuildGraph();
@@ -437,8 +437,10 @@ void SequencePlayer::EvaluateAt(double time, double delta, bool wrapped) {
         }
     }
 
-    if (first)
+    if (startsPlay)
         DeliverMarkers(*graph, time, time, true);
+    else if (first)
+        return;  // a first look at a time (a seek) passes nothing
     else if (wrapped) {
         DeliverMarkers(*graph, from, duration + kEpsilon, false);
         if (live()) DeliverMarkers(*graph, 0.0, time, true);

@@ -15,7 +15,7 @@
 // Stopped, raised when a player that was playing or paused stops: at its end, by Stop(), or
 // when it is destroyed. Stop() on a stopped player raises nothing. Markers reach their receivers
 // (SequenceBehaviour.h) and MarkerReached when an evaluation moves the time forward past them
-// (or, in the first evaluation of a graph, stands on them); a loop delivers those it wraps over.
+// (a loop delivers those it wraps over) and when Play starts on them; going back delivers none.
 //
 // Behaviours, mixers, receivers and event handlers may call back into the player (set its time,
 // stop it, destroy its object): an evaluation notices and ends early, and nothing freed is
@@ -104,8 +104,9 @@ private:
     void TearDown(Graph& graph);
     void Advance(double delta);
     // Shows `time`; `delta` is how far the time moved. Markers passed since the last evaluation
-    // are delivered (over the end and round to `time` when `wrapped`).
-    void EvaluateAt(double time, double delta, bool wrapped);
+    // are delivered (over the end and round to `time` when `wrapped`), or, when `startsPlay`,
+    // those at `time`.
+    void EvaluateAt(double time, double delta, bool wrapped, bool startsPlay = false);
     void PlayInsideClips(Graph& graph, bool play);
     void DeliverMarkers(Graph& graph, double from, double to, bool includeFrom);
     template <class F>

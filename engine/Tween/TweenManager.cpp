@@ -57,7 +57,7 @@ void TweenManager::Update() {
     ++updating_;
     // Tweens added meanwhile wait for the next frame anyway.
     const size_t count = tweens_.size();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && i < tweens_.size(); ++i) {
         std::shared_ptr<detail::TweenCore> tween = tweens_[i];
         if (!tween->active || tween->parent || !tween->playing || tween->complete) continue;
         if (tween->createdFrame == frame) continue;

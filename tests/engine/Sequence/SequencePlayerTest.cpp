@@ -415,6 +415,24 @@ TEST_F(SequencePlayerTest, MarkersReachTheirReceiversAsTheTimePassesThem) {
     EXPECT_THAT(reached, ElementsAre("Start", "Middle", "Hit", "Middle", "Hit", "Start"));
 }
 
+TEST_F(SequencePlayerTest, ASeekPassesNoMarkerAndAPlayStartsOnOne) {
+    auto asset = TwoClips("Plain");
+    asset->AddMarker("Here", 0.25);
+    auto& player = MakePlayer(asset);
+    Lines reached;
+    player.MarkerReached.Add([&](SequencePlayer&, const SequenceMarker& m, const SequenceTrack*) {
+        reached.push_back(m.name + "@" + std::to_string(Time::FrameCount()));
+    });
+    player.SetTime(0.3);
+    player.Evaluate();  // a jump from 0 to 0.3 on an idle player
+    player.SetTime(0.25);
+    player.Evaluate();
+    EXPECT_THAT(reached, IsEmpty());
+    player.Play();
+    Frame();
+    EXPECT_THAT(reached, ElementsAre("Here@0"));
+}
+
 TEST_F(SequencePlayerTest, ACopyKeepsItsSettingsAndBindingsInsideTheCopy) {
     auto asset = TwoClips("Plain");
     auto& player = MakePlayer(asset);

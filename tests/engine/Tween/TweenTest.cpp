@@ -472,6 +472,35 @@ TEST_F(TweenTest, TargetControlsReachOnlyThatTargetsTweens) {
     EXPECT_EQ(value, 1.0f);
 }
 
+// A component of another layer, with a property and a colour.
+class Gauge : public Component {
+public:
+    float Fill() const { return fill_; }
+    void SetFill(float fill) { fill_ = fill; }
+    Color tint = Color::White();
+
+private:
+    float fill_ = 0.0f;
+};
+
+TEST_F(TweenTest, OtherLayersAddShortcutsThroughProperty) {
+    auto& go = GameObject::Create("gauge");
+    auto& gauge = go.AddComponent<Gauge>();
+    // Members, or callables taking the component (an alpha of a colour, say).
+    Tweens::Property(gauge, &Gauge::Fill, &Gauge::SetFill, 1.0f, 0.2).SetEase(Ease::Linear);
+    Tweens::Property(
+        gauge, [](const Gauge& g) { return g.tint.a; }, [](Gauge& g, float a) { g.tint.a = a; }, 0.0f, 0.2)
+        .SetEase(Ease::Linear);
+    Frame();
+    EXPECT_FLOAT_EQ(gauge.Fill(), 0.5f);
+    EXPECT_FLOAT_EQ(gauge.tint.a, 0.5f);
+    EXPECT_EQ(Tweens::Kill(gauge), 2);
+    Tweens::Property(gauge, &Gauge::Fill, &Gauge::SetFill, 0.0f, 0.2);
+    Object::DestroyImmediate(gauge);
+    Frame();
+    EXPECT_EQ(Tweens::ActiveCount(), 0u);
+}
+
 // --- awaiting -------------------------------------------------------------------------------------
 
 Task<> AwaitAndNote(Tween tween, std::vector<std::string>& notes, TweenKillBehaviour onKilled,
