@@ -21,6 +21,7 @@
 #include "engine/UI/RecyclingView.h"
 #include "engine/UI/Text.h"
 #include "engine/UI/UiSystem.h"
+#include "engine/UI/UiTweens.h"
 
 namespace {
 
@@ -103,6 +104,22 @@ void BM_UiRaycast50(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(UiSystem::Main().Raycast(point));
 }
 BENCHMARK(BM_UiRaycast50);
+
+// A frame of the screen above while 100 tweens run on its elements (fades, fills and moves that
+// loop for ever), as when a screen animates in.
+void BM_UiFrameWith100Tweens(benchmark::State& state) {
+    BuildScreen();
+    int made = 0;
+    for (auto* image : Object::FindObjectsOfType<Image>()) {
+        auto* rect = image->GetGameObject().GetComponent<RectTransform>();
+        if (made < 100) Tweens::Fade(*image, 0.2f, 0.5).SetLoops(-1, LoopType::Yoyo), ++made;
+        if (made < 100) Tweens::SizeDelta(*rect, {120, 120}, 0.7).SetLoops(-1, LoopType::Yoyo), ++made;
+        if (made < 100) Tweens::FillAmount(*image, 0.0f, 0.9).SetLoops(-1, LoopType::Yoyo), ++made;
+    }
+    for (auto _ : state) FrameLoop::Main().Step();
+    state.counters["tweens"] = made;
+}
+BENCHMARK(BM_UiFrameWith100Tweens);
 
 void BM_RecyclingListScroll1000(benchmark::State& state) {
     Reset();

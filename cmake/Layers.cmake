@@ -2,8 +2,14 @@
 set(SNAPFOLK_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror)
 
+# g++ 12's flow-based warnings misfire inside the standard library once the optimiser inlines it
+# (shared_ptr, char_traits): in optimised builds they stay warnings, not errors.
+set(SNAPFOLK_OPTIMISED_NOT_ERRORS -Wno-error=null-dereference -Wno-error=restrict
+    -Wno-error=stringop-overflow -Wno-error=array-bounds -Wno-error=maybe-uninitialized)
+
 function(snapfolk_warnings target)
-  target_compile_options(${target} PRIVATE ${SNAPFOLK_WARNINGS})
+  target_compile_options(${target} PRIVATE ${SNAPFOLK_WARNINGS}
+    $<$<NOT:$<CONFIG:Debug>>:${SNAPFOLK_OPTIMISED_NOT_ERRORS}>)
 endfunction()
 
 # snapfolk_layer(<name> [DEPS <targets>...])

@@ -193,8 +193,14 @@ Engine::Task<> BaseHandleUserDataServices::KeepUnreadable(std::vector<Unreadable
     std::vector<std::pair<std::string, std::string>> backups;
     for (auto& item : unreadable) {
         for (int n = 1;; ++n) {
-            std::vector<std::string> candidate{item.key + ".corrupt" +
-                                               (n == 1 ? std::string() : "-" + std::to_string(n))};
+            // Built by appending: g++ 12 at -O3 misreports "literal" + std::string (-Wrestrict).
+            std::string name = item.key;
+            name += ".corrupt";
+            if (n > 1) {
+                name += '-';
+                name += std::to_string(n);
+            }
+            std::vector<std::string> candidate{std::move(name)};
             std::vector<std::string> found = co_await LoadJsons(candidate);
             if (found.size() != 1 || found.front().empty()) {
                 backups.emplace_back(candidate.front(), std::move(item.text));
