@@ -7,6 +7,7 @@ void RegisterFrameworkTypes() {
     RegisterLogServiceTypes();
     RegisterUserDataTypes();
     RegisterApplicationServiceTypes();
+    RegisterBlueprintServiceTypes();
 }
 
 }  // namespace Grundwerk::Scripts
