@@ -568,6 +568,21 @@ TEST_F(BlueprintLoadingTest, AnUnreadablePackageIsReportedAndTheTablesComeFromRe
     }
 }
 
+TEST_F(BlueprintLoadingTest, ALoadOutlivesItsContainer) {
+    PublishBytes(BuildPackage(folder / "v1.zip", PackageV1()), Fault::Hang);
+    StartRemote();
+    auto task = manager->LoadBlueprint();
+    // Gone while the download waits: the load still ends, with nothing left to read into.
+    container->Dispose();
+    container.reset();
+    manager.reset();
+    ASSERT_TRUE(PumpUntil([&] { return task.IsCompleted(); }));
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+    EXPECT_EQ(succeeded, 1);
+    EXPECT_TRUE(log.Contains(LogType::Log, "Can not resolve blueprint FruitBlueprint"));
+    EXPECT_TRUE(DataFiles().empty());
+}
+
 // ---- the installer ------------------------------------------------------------------------
 
 TEST_F(BlueprintLoadingTest, TheInstallerBindsInItsOrderAndTablesExistAtStart) {
