@@ -10,6 +10,7 @@ void RegisterFrameworkTypes() {
     RegisterLogServiceTypes();
     RegisterUserDataTypes();
     RegisterApplicationServiceTypes();
+    RegisterBlueprintServiceTypes();
 }
 
 }  // namespace Grundwerk::Scripts

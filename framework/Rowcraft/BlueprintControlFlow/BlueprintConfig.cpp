@@ -1,0 +1,45 @@
+#include "framework/Rowcraft/BlueprintControlFlow/BlueprintConfig.h"
+
+#include <algorithm>
+
+#include "engine/Kernel/Paths.h"
+
+namespace Rowcraft::BlueprintControlFlow {
+
+std::string BlueprintConfig::FetchBlueprintUri() const {
+    std::string uri = fetchBlueprintUri;
+    for (size_t at = uri.find("{0}"); at != std::string::npos;
+         at = uri.find("{0}", at + currentBlueprintVersion.size()))
+        uri.replace(at, 3, currentBlueprintVersion);
+    return uri;
+}
+
+std::filesystem::path BlueprintConfig::PersistentDataPath() const {
+    return persistentDataPath.empty() ? Engine::Paths::PersistentDataPath()
+                                      : std::filesystem::path(persistentDataPath);
+}
+
+std::filesystem::path BlueprintConfig::BlueprintZipFilepath() const {
+    return PersistentDataPath() / ("Blueprints_v" + currentBlueprintVersion + ".zip");
+}
+
+Grundwerk::Scripts::Utilities::Http::HttpOptions BlueprintConfig::InfoRequestOptions() const {
+    Grundwerk::Scripts::Utilities::Http::HttpOptions options;
+    options.TimeoutSeconds = requestTimeoutSeconds;
+    options.ConnectTimeoutSeconds = requestTimeoutSeconds;
+    return options;
+}
+
+Grundwerk::Scripts::Utilities::Http::HttpOptions BlueprintConfig::DownloadOptions() const {
+    Grundwerk::Scripts::Utilities::Http::HttpOptions options;
+    options.TimeoutSeconds = downloadTimeoutSeconds;
+    options.ConnectTimeoutSeconds = std::min(requestTimeoutSeconds, downloadTimeoutSeconds);
+    options.StallTimeoutSeconds = requestTimeoutSeconds;
+    return options;
+}
+
+void BlueprintConfig::OnAfterDeserialize() {
+    persistentDataPath = Engine::Paths::PersistentDataPath().string();
+}
+
+}  // namespace Rowcraft::BlueprintControlFlow
