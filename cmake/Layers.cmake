@@ -9,7 +9,7 @@ set(SNAPFOLK_OPTIMISED_NOT_ERRORS -Wno-error=null-dereference -Wno-error=restric
 
 function(snapfolk_warnings target)
   target_compile_options(${target} PRIVATE ${SNAPFOLK_WARNINGS}
-    $<$<NOT:$<CONFIG:Debug>>:${SNAPFOLK_OPTIMISED_NOT_ERRORS}>)
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:${SNAPFOLK_OPTIMISED_NOT_ERRORS}>)
 endfunction()
 
 # snapfolk_layer(<name> [DEPS <targets>...])
