@@ -8,6 +8,10 @@
 // gets no frame, pointer or physics calls. Exceptions thrown by these calls are logged and do not
 // stop the frame.
 //
+// The application's pause, resume and quit (FrameLoop's ApplicationPause and ApplicationQuit)
+// reach OnApplicationPause and OnApplicationQuit of every component that gets frame calls, in
+// the same order, also when its Start has not run yet.
+//
 // Copies made by Instantiate go through Clone(): by default the copy constructor of the type
 // given to AddComponent (a component that cannot be copied makes Instantiate fail, unless it
 // overrides Clone). The engine-owned state (owner, lifecycle, routines) is never copied.
@@ -98,6 +102,10 @@ protected:
     virtual void OnMouseDrag() {}
     virtual void OnMouseUp() {}
     virtual void OnMouseUpAsButton() {}
+
+    // The application goes to the background (true) or comes back (false); it quits.
+    virtual void OnApplicationPause(bool /*pauseStatus*/) {}
+    virtual void OnApplicationQuit() {}
 
     // A copy for Instantiate (see above).
     virtual std::unique_ptr<Component> Clone() const;

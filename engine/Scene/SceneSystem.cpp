@@ -79,6 +79,8 @@ void SceneSystem::Hook() {
         FramePhase::LateUpdate, [this, token] { OnLateUpdate(); }, -1000));
     hooks_.push_back(loop.Add(
         FramePhase::EndOfFrame, [this, token] { OnEndOfFrame(); }, 1000));
+    hooks_.push_back(loop.ApplicationPause.Add([this, token](bool paused) { OnApplicationPause(paused); }));
+    hooks_.push_back(loop.ApplicationQuit.Add([this, token] { OnApplicationQuit(); }));
 }
 
 void SceneSystem::EnsureHooked() {
@@ -761,12 +763,12 @@ size_t SceneSystem::UpdateListSize() const {
 }
 
 template <class F>
-void SceneSystem::ForEachRunning(F&& call) {
+void SceneSystem::ForEachRunning(F&& call, bool startedOnly) {
     ++iterating_;
     const size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList_[i];
-        if (!c || !c->started_) continue;
+        if (!c || (startedOnly && !c->started_)) continue;
         Call(*c, call);
     }
     --iterating_;
@@ -807,6 +809,14 @@ void SceneSystem::OnUpdate() {
 
 void SceneSystem::OnLateUpdate() {
     ForEachRunning([](Component& c) { c.LateUpdate(); });
+}
+
+void SceneSystem::OnApplicationPause(bool paused) {
+    ForEachRunning([paused](Component& c) { c.OnApplicationPause(paused); }, false);
+}
+
+void SceneSystem::OnApplicationQuit() {
+    ForEachRunning([](Component& c) { c.OnApplicationQuit(); }, false);
 }
 
 void SceneSystem::OnEndOfFrame() {

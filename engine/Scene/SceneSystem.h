@@ -12,6 +12,7 @@
 // - Update: pending Start calls, Update, routines waiting for time, frames, conditions or tasks;
 // - LateUpdate: LateUpdate;
 // - EndOfFrame: routines waiting for the end of the frame, then the frame's destructions.
+// The application's pause and quit events are passed on to the components that get frame calls.
 // Components are called in the order in which they were enabled.
 #include <cstdint>
 #include <functional>
@@ -134,13 +135,17 @@ private:
     void OnUpdate();
     void OnLateUpdate();
     void OnEndOfFrame();
+    void OnApplicationPause(bool paused);
+    void OnApplicationQuit();
 
     // Calls the scene's ISceneBuiltHandler components (SceneBuiltHandler.h) while it is still
     // being built.
     void NotifyBuilt(int id);
     void RunPendingStarts();
+    // Calls the components on the update list; those whose Start is still to come only when
+    // `startedOnly` is false.
     template <class F>
-    void ForEachRunning(F&& call);
+    void ForEachRunning(F&& call, bool startedOnly = true);
     void CompactUpdateList();
     void AddToUpdateList(Component& c);
     void RemoveFromUpdateList(Component& c);

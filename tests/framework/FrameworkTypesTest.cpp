@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Assets/ComponentRegistry.h"
 #include "engine/Kernel/Container/DiContainer.h"
 #include "framework/Models/VMXConfig.h"
 #include "framework/Utilities/ApplicationServices/MinimizeAppService.h"
@@ -43,6 +44,24 @@ TEST(FrameworkTypesTest, ServicesAreKnownWithTheirContracts) {
     container->Start();
     EXPECT_NE(container->Resolve<Utilities::LogService::ILogService>(), nullptr);
     container->Dispose();
+}
+
+// The framework's components can be named by scene documents and are injected like the others.
+TEST(FrameworkTypesTest, ComponentsAreKnownToSceneDocuments) {
+    RegisterFrameworkTypes();
+    const char* const names[] = {
+        "Grundwerk.Scripts.Utilities.ApplicationServices.MinimizeAppService",
+        "Grundwerk.Scripts.Utilities.ApplicationServices.DetectRotateOrientation",
+        "Grundwerk.Scripts.Utilities.Extension.Fps",
+        "Grundwerk.Scripts.Utilities.GameInfoLabel",
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        Engine::Type type = Engine::FindComponentType(name);
+        ASSERT_NE(type, nullptr);
+        EXPECT_NE(Engine::ComponentFactoryOf(type), nullptr);
+        EXPECT_TRUE(type->IsAssignableTo(TypeOf<Engine::Component>()));
+    }
 }
 
 }  // namespace

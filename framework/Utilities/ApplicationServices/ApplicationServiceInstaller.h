@@ -3,7 +3,7 @@
 
 namespace Grundwerk::Scripts::Utilities::ApplicationServices {
 
-// Binds MinimizeAppService (single, made when installing ends) and declares the application
+// Binds MinimizeAppService on a new object (single, made when installing ends) and declares the application
 // signals: ApplicationPauseSignal, ApplicationQuitSignal, UpdateTimeAfterFocusSignal.
 class ApplicationServiceInstaller final : public Engine::Installer {
 public:

@@ -4,25 +4,30 @@
 #include <exception>
 
 #include "engine/Kernel/Errors.h"
-#include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
 
 namespace Grundwerk::Scripts::Utilities::ApplicationServices {
 
-MinimizeAppService::MinimizeAppService(std::shared_ptr<Engine::SignalBus> bus,
-                                       std::shared_ptr<UserData::IHandleUserDataServices> userData)
-    : signalBus(std::move(bus)),
-      handleUserDataServices(std::move(userData)),
-      timeBeforeAppPause(Engine::DateTime::Now()) {
-    if (!signalBus) throw Engine::ArgumentNullException("signalBus");
-    if (!handleUserDataServices) throw Engine::ArgumentNullException("handleUserDataServices");
-    auto& loop = Engine::FrameLoop::Main();
-    // The subscriptions end with this object (Dispose or destruction), so `this` stays valid.
-    subscriptions.Add(loop.ApplicationPause.Add([this](bool paused) { OnApplicationPause(paused); }));
-    subscriptions.Add(loop.ApplicationQuit.Add([this] { OnApplicationQuit(); }));
+MinimizeAppService::MinimizeAppService() : timeBeforeAppPause(Engine::DateTime::Now()) {}
+
+void MinimizeAppService::Construct(std::shared_ptr<Engine::SignalBus> bus,
+                                   std::shared_ptr<UserData::IHandleUserDataServices> userData) {
+    if (!bus) throw Engine::ArgumentNullException("signalBus");
+    if (!userData) throw Engine::ArgumentNullException("handleUserDataServices");
+    signalBus = std::move(bus);
+    handleUserDataServices = std::move(userData);
+}
+
+bool MinimizeAppService::Hears() const {
+    if (disposed) return false;
+    if (!signalBus)
+        throw Engine::InvalidOperationException("MinimizeAppService on '" + Name() +
+                                                "' has not been injected: bind it through the container.");
+    return true;
 }
 
 void MinimizeAppService::OnApplicationPause(bool pauseStatus) {
+    if (!Hears()) return;
     applicationPauseSignal.PauseStatus = pauseStatus;
     // A failing subscriber must not keep the data from being saved, nor the other signal from
     // being fired: the first error comes after.
@@ -41,6 +46,7 @@ void MinimizeAppService::OnApplicationPause(bool pauseStatus) {
 }
 
 void MinimizeAppService::OnApplicationQuit() {
+    if (!Hears()) return;
     std::exception_ptr subscriberError = FireCatching(applicationQuitSignal);
     StartSaveAll();
     if (subscriberError) std::rethrow_exception(subscriberError);
@@ -67,7 +73,7 @@ void MinimizeAppService::StartSaveAll() {
 }
 
 void MinimizeAppService::Dispose() {
-    subscriptions.Dispose();
+    disposed = true;
 }
 
 }  // namespace Grundwerk::Scripts::Utilities::ApplicationServices

@@ -1,32 +1,30 @@
 #include "framework/Utilities/Extension/ContainerUtils.h"
 
+#include "engine/Composition/SceneContext.h"
+#include "engine/Scene/Handle.h"
+
 namespace Grundwerk::Scripts::Utilities::Extension::ContainerUtils {
 
 namespace {
-// Main thread only, like the container.
-struct SceneContextState {
-    SceneContextFinder finder;
-    std::weak_ptr<ISceneContext> remembered;
-};
-SceneContextState& State() {
-    static SceneContextState state;
-    return state;
+// Main thread only, like the scene layer. A handle: a destroyed context is never reached.
+Engine::Handle<Engine::SceneContext>& Remembered() {
+    static Engine::Handle<Engine::SceneContext> remembered;
+    return remembered;
 }
 }  // namespace
 
-void SetSceneContextFinder(SceneContextFinder finder) {
-    State().finder = std::move(finder);
-    State().remembered.reset();
-}
-
 std::shared_ptr<Engine::DiContainer> GetCurrentContainer() {
-    auto& state = State();
-    std::shared_ptr<ISceneContext> context = state.remembered.lock();
-    if (!context && state.finder) {
-        context = state.finder();
-        state.remembered = context;
+    auto& remembered = Remembered();
+    if (Engine::SceneContext* context = remembered.Get(); context && context->Container())
+        return context->Container();
+    remembered.Reset();
+    // A context that has not installed (or was disposed) has nothing to give; take the first that has.
+    for (Engine::SceneContext* context : Engine::Object::FindObjectsOfType<Engine::SceneContext>()) {
+        if (!context->Container()) continue;
+        remembered = Engine::Handle<Engine::SceneContext>(context);
+        return context->Container();
     }
-    return context ? context->Container() : nullptr;
+    return nullptr;
 }
 
 }  // namespace Grundwerk::Scripts::Utilities::Extension::ContainerUtils

@@ -1,7 +1,6 @@
 #pragma once
 // Finding the current scene's container from code the container did not make, and binding
 // every concrete registered subtype of a base in one call.
-#include <functional>
 #include <memory>
 
 #include "engine/Kernel/Container/DiContainer.h"
@@ -9,21 +8,10 @@
 
 namespace Grundwerk::Scripts::Utilities::Extension::ContainerUtils {
 
-// The object that owns a scene's container, as the scene layer offers it. The scene layer
-// keeps it alive while the object exists; once destroyed it is no longer the current one.
-class ISceneContext {
-public:
-    virtual ~ISceneContext() = default;
-    virtual std::shared_ptr<Engine::DiContainer> Container() const = 0;
-};
-
-// The first scene context among the loaded scene objects, or null when none is loaded.
-using SceneContextFinder = std::function<std::shared_ptr<ISceneContext>()>;
-// Installed by the scene layer; also forgets the scene context found last. Null removes it.
-void SetSceneContextFinder(SceneContextFinder finder);
-
-// The container of the scene context found last, found again when that one is gone; null
-// when no scene context is loaded (or no finder is installed).
+// The container of the current scene: the first scene context among the loaded scene objects
+// (on active objects), remembered until it is destroyed or has no container any more, then found
+// again. Null when no loaded scene has a context with a container (before a scene's context has
+// installed, say).
 std::shared_ptr<Engine::DiContainer> GetCurrentContainer();
 template <class T>
 std::shared_ptr<Engine::DiContainer> GetCurrentContainer(const T&) {

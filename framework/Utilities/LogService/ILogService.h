@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "framework/Utilities/LogService/LogColor.h"
+#include "engine/Math/Color.h"
 #include "framework/Utilities/LogService/LogLevel.h"
 
 namespace Grundwerk::Scripts::Utilities::LogService {
@@ -18,7 +18,7 @@ public:
     // ArgumentOutOfRangeException for "logLevel".
     virtual void Log(std::string_view logContent, LogLevel logLevel = LogLevel::LOG) = 0;
     // The text on the plain channel inside a colour tag; white without a colour.
-    virtual void LogWithColor(std::string_view logContent, std::optional<LogColor> c = std::nullopt) = 0;
+    virtual void LogWithColor(std::string_view logContent, std::optional<Engine::Color> c = std::nullopt) = 0;
     virtual void Warning(std::string_view logContent) = 0;
     virtual void Error(std::string_view logContent) = 0;
     virtual void Exception(const std::exception& exception) = 0;

@@ -22,8 +22,8 @@ uint8_t ColorByte(float component) {
     return static_cast<uint8_t>(static_cast<uint64_t>(whole) & 0xFFu);
 }
 
-std::string ColoredText(std::string_view logContent, std::optional<LogColor> c) {
-    const LogColor color = c.value_or(LogColor{1.0f, 1.0f, 1.0f, 1.0f});
+std::string ColoredText(std::string_view logContent, std::optional<Engine::Color> c) {
+    const Engine::Color color = c.value_or(Engine::Color::White());
     return Engine::Format("<color=#{0:X2}{1:X2}{2:X2}>{3}</color>", ColorByte(color.r), ColorByte(color.g),
                           ColorByte(color.b), logContent);
 }
@@ -51,7 +51,7 @@ void LogService::Log(std::string_view logContent, LogLevel logLevel) {
     throw Engine::ArgumentOutOfRangeException("logLevel", std::to_string(static_cast<int>(logLevel)));
 }
 
-void LogService::LogWithColor(std::string_view logContent, std::optional<LogColor> c) {
+void LogService::LogWithColor(std::string_view logContent, std::optional<Engine::Color> c) {
     Engine::Debug::Log(ColoredText(logContent, c));
 }
 

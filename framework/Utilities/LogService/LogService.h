@@ -9,7 +9,7 @@ public:
     void Init();
 
     void Log(std::string_view logContent, LogLevel logLevel = LogLevel::LOG) override;
-    void LogWithColor(std::string_view logContent, std::optional<LogColor> c = std::nullopt) override;
+    void LogWithColor(std::string_view logContent, std::optional<Engine::Color> c = std::nullopt) override;
     void Warning(std::string_view logContent) override;
     void Error(std::string_view logContent) override;
     void Exception(const std::exception& exception) override;

@@ -11,7 +11,6 @@ namespace Grundwerk::Scripts::Utilities::UserData {
 namespace {
 
 using Engine::Type;
-using LogService::LogColor;
 
 Type RecordBase() {
     return Engine::TypeOf<ILocalData>();
@@ -86,7 +85,7 @@ Engine::Task<> BaseHandleUserDataServices::SaveCore(std::string key, std::shared
     std::vector<std::pair<std::string, std::string>> values;
     values.emplace_back(key, WriteRecord(*data));
     co_await Store(std::move(values));
-    logService->LogWithColor("Saved " + key, LogColor::Green());
+    logService->LogWithColor("Saved " + key, Engine::Color::Green());
 }
 
 Engine::Task<> BaseHandleUserDataServices::SaveAll() {
@@ -101,12 +100,12 @@ Engine::Task<> BaseHandleUserDataServices::SaveAll() {
             if (!firstError) firstError = std::current_exception();
             continue;
         }
-        logService->LogWithColor("Saved " + key, LogColor::Green());
+        logService->LogWithColor("Saved " + key, Engine::Color::Green());
         values.emplace_back(key, std::move(text));
     }
     co_await Store(std::move(values));
     if (firstError) std::rethrow_exception(firstError);
-    logService->LogWithColor("Saved all data", LogColor::Green());
+    logService->LogWithColor("Saved all data", Engine::Color::Green());
 }
 
 Engine::Task<> BaseHandleUserDataServices::Store(std::vector<std::pair<std::string, std::string>> values) {
@@ -176,14 +175,14 @@ std::shared_ptr<ILocalData> BaseHandleUserDataServices::CreateRecord(Type type, 
             readable = false;
         }
         if (read) {
-            logService->LogWithColor("Loaded " + key, LogColor::Green());
+            logService->LogWithColor("Loaded " + key, Engine::Color::Green());
             return AsRecord(read, type);
         }
         if (readable) logService->Warning("Stored data " + key + " is null; it starts with first-run values");
     }
     auto record = AsRecord(type->Create(), type);
     record->Init();
-    if (readable) logService->LogWithColor("Loaded " + key, LogColor::Green());
+    if (readable) logService->LogWithColor("Loaded " + key, Engine::Color::Green());
     return record;
 }
 

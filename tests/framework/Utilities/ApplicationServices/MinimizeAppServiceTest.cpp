@@ -6,6 +6,8 @@
 #include "engine/Kernel/Container/DiContainer.h"
 #include "engine/Kernel/KeyValueStore.h"
 #include "engine/Kernel/WallClock.h"
+#include "engine/Scene/GameObject.h"
+#include "engine/Scene/Scene.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/Utilities/ApplicationServices/ApplicationServiceInstaller.h"
 #include "framework/Utilities/LogService/LogService.h"
@@ -112,15 +114,40 @@ TEST_F(MinimizeAppServiceTest, AFailingSubscriberDoesNotStopTheSave) {
     EXPECT_EQ(StoredVolume(), R"({"volume":0.5,"music":true})");
 }
 
-TEST_F(MinimizeAppServiceTest, OneServiceIsMadeWhenInstallingEndsAndStopsWithTheContainer) {
+TEST_F(MinimizeAppServiceTest, OneServiceLivesOnItsOwnKeptObjectAndStopsWithTheContainer) {
     auto service = container->Resolve<MinimizeAppService>();
     EXPECT_EQ(container->Resolve<MinimizeAppService>(), service);
+    Engine::GameObject* go = Engine::GameObject::Find("MinimizeAppService");
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->GetComponent<MinimizeAppService>(), service.get());
+    EXPECT_EQ(go->GetScene().Name(), "DontDestroyOnLoad");
+    Engine::SceneManager::RegisterScene("Level", [](Engine::Scene) {});
+    Engine::SceneManager::LoadScene("Level");
+    Loop().SetPaused(true);
+    EXPECT_THAT(events, ElementsAre("pause")) << "kept across scene loads, heard once";
+
+    Engine::Handle<Engine::GameObject> object(go);
+    events.clear();
+    service.reset();
     subscriptions.Dispose();
     container->Dispose();
+    // Silent at once, although its object only goes at the end of the frame: no signal, no save.
+    sound->volume = 0.5f;
     Loop().SetPaused(true);
     Loop().Quit();
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(StoredVolume(), "");
+    EXPECT_EQ(StoredVolume(), R"({"volume":0.75,"music":true})");
+    Frames(1);
+    EXPECT_FALSE(object.IsAlive());
+    EXPECT_FALSE(log.Contains(Engine::LogType::Error, "destroyed while its container"));
+}
+
+TEST_F(MinimizeAppServiceTest, AServiceAddedWithoutTheContainerSaysSo) {
+    Engine::GameObject::Create("Stray").AddComponent<MinimizeAppService>();
+    Loop().SetPaused(true);
+    EXPECT_TRUE(
+        log.Contains(Engine::LogType::Exception, "MinimizeAppService on 'Stray' has not been injected"));
+    EXPECT_THAT(events, ElementsAre("pause")) << "the bound one still works";
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/Composition/SceneContext.h"
+#include "engine/Scene/GameObject.h"
+#include "engine/Scene/Scene.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace ContainerProbe {
@@ -53,10 +56,7 @@ protected:
         Engine::RegisterInjectable<Elsewhere::LocalTracker>();
         container->Bind<Counter>().AsSingle();
     }
-    ~ContainerUtilsTest() override {
-        ContainerUtils::SetSceneContextFinder(nullptr);
-        container->Dispose();
-    }
+    ~ContainerUtilsTest() override { container->Dispose(); }
 
     std::vector<std::string> Names(const std::vector<std::shared_ptr<ITracker>>& trackers) {
         std::vector<std::string> names;
@@ -98,33 +98,50 @@ TEST_F(ContainerUtilsTest, InterfacesAndSelfReachTheSameObject) {
     EXPECT_NE(container->Resolve<IHeartbeat>(), nullptr);
 }
 
-struct Context : ContainerUtils::ISceneContext {
-    explicit Context(std::shared_ptr<Engine::DiContainer> c) : container(std::move(c)) {}
-    std::shared_ptr<Engine::DiContainer> Container() const override { return container; }
-    std::shared_ptr<Engine::DiContainer> container;
-};
-
-TEST_F(ContainerUtilsTest, TheCurrentContainerFollowsTheSceneContext) {
-    EXPECT_EQ(ContainerUtils::GetCurrentContainer(), nullptr);  // no scene layer
-    std::shared_ptr<Context> loaded;
-    int searches = 0;
-    ContainerUtils::SetSceneContextFinder([&]() -> std::shared_ptr<ContainerUtils::ISceneContext> {
-        ++searches;
-        return loaded;
+// Scenes built in code, each with a scene context (the "Quiet" one on an inactive object, so it
+// never installs).
+void RegisterContextScene(const std::string& name, bool active = true) {
+    Engine::SceneManager::RegisterScene(name, [active](Engine::Scene) {
+        auto& go = Engine::GameObject::Create("SceneContext");
+        go.SetActive(active);
+        go.AddComponent<Engine::SceneContext>();
     });
+}
+
+std::shared_ptr<Engine::DiContainer> LoadedContextContainer(const std::string& sceneName) {
+    for (auto* context : Engine::Object::FindObjectsOfType<Engine::SceneContext>())
+        if (context->GetGameObject().GetScene().Name() == sceneName) return context->Container();
+    return nullptr;
+}
+
+TEST_F(ContainerUtilsTest, TheCurrentContainerFollowsTheLoadedSceneContext) {
+    EXPECT_EQ(ContainerUtils::GetCurrentContainer(), nullptr) << "no scene context loaded";
+    RegisterContextScene("Menu");
+    RegisterContextScene("Level");
+    RegisterContextScene("Quiet", false);
+
+    Engine::SceneManager::LoadScene("Menu");
+    auto menu = LoadedContextContainer("Menu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(ContainerUtils::GetCurrentContainer(), menu);
+    EXPECT_EQ(ContainerUtils::GetCurrentContainer(42), menu);
+
+    // A second context loaded beside it does not take over while the first one exists.
+    Engine::SceneManager::LoadScene("Level", Engine::LoadSceneMode::Additive);
+    EXPECT_EQ(ContainerUtils::GetCurrentContainer(), menu);
+
+    // A scene change destroys the remembered context; the new scene's is found.
+    Engine::SceneManager::LoadScene("Level");
+    auto level = LoadedContextContainer("Level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(menu->IsDisposed());
+    EXPECT_EQ(ContainerUtils::GetCurrentContainer(), level);
+
+    // A context that never installed has no container to give.
+    Engine::SceneManager::LoadScene("Quiet");
     EXPECT_EQ(ContainerUtils::GetCurrentContainer(), nullptr);
-
-    auto first = container->CreateSubContainer();
-    loaded = std::make_shared<Context>(first);
-    EXPECT_EQ(ContainerUtils::GetCurrentContainer(), first);
-    EXPECT_EQ(ContainerUtils::GetCurrentContainer(42), first);
-    EXPECT_EQ(searches, 2);  // remembered while it exists
-
-    // A scene change destroys the context; the next call finds the new scene's.
-    auto second = container->CreateSubContainer();
-    loaded = std::make_shared<Context>(second);
-    EXPECT_EQ(ContainerUtils::GetCurrentContainer(), second);
-    EXPECT_EQ(searches, 3);
+    Engine::SceneManager::LoadScene("Level", Engine::LoadSceneMode::Additive);
+    EXPECT_EQ(ContainerUtils::GetCurrentContainer(), LoadedContextContainer("Level"));
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(LogServiceTest, ALevelOutsideOneToFourFailsAndWritesNothing) {
 
 struct ColorCase {
     const char* name;
-    std::optional<LogColor> color;
+    std::optional<Engine::Color> color;
     const char* digits;
 };
 
@@ -65,13 +65,16 @@ TEST_F(LogServiceTest, ColoursBecomeTruncatedHexBytes) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const ColorCase cases[] = {
         {"no colour is white", std::nullopt, "FFFFFF"},
-        {"green", LogColor::Green(), "00FF00"},
-        {"a half truncates to 127", LogColor{1.0f, 0.5f, 0.0f, 1.0f}, "FF7F00"},
-        {"alpha is not used", LogColor{0.0f, 0.0f, 1.0f, 0.0f}, "0000FF"},
+        {"green", Engine::Color::Green(), "00FF00"},
+        {"a half truncates to 127", Engine::Color{1.0f, 0.5f, 0.0f, 1.0f}, "FF7F00"},
+        {"alpha is not used", Engine::Color{0.0f, 0.0f, 1.0f, 0.0f}, "0000FF"},
         // Past one byte only the low 8 bits stay: 2 * 255 = 510 = 0x1FE, -1 / 255 * 255 = -1.
-        {"out of range keeps the low byte", LogColor{2.0f, -1.0f / 255.0f, 0.0f, 1.0f}, "FEFF00"},
-        {"no integer value gives 0", LogColor{nan, std::numeric_limits<float>::infinity(), 1e30f, 1.0f},
+        {"out of range keeps the low byte", Engine::Color{2.0f, -1.0f / 255.0f, 0.0f, 1.0f}, "FEFF00"},
+        {"no integer value gives 0", Engine::Color{nan, std::numeric_limits<float>::infinity(), 1e30f, 1.0f},
          "000000"},
+        // 8421504 * 255 = 2147483520 (0x7FFFFF80) still has a 32-bit integer, 8421505 * 255 not.
+        {"the 32-bit range ends where it should", Engine::Color{8421504.0f, 8421505.0f, -8421504.0f, 1.0f},
+         "800080"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
