@@ -10,6 +10,7 @@ void RegisterFrameworkTypes() {
     RegisterLogServiceTypes();
     RegisterUserDataTypes();
     RegisterApplicationServiceTypes();
+    RegisterCoreServiceTypes();
 }
 
 }  // namespace Grundwerk::Scripts

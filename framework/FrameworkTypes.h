@@ -10,5 +10,6 @@ void RegisterKitConfigTypes();
 void RegisterLogServiceTypes();
 void RegisterUserDataTypes();
 void RegisterApplicationServiceTypes();
+void RegisterCoreServiceTypes();
 
 }  // namespace Grundwerk::Scripts
