@@ -257,6 +257,7 @@ private:
     void OnPoolDestroyed(ObjectPool& pool);
 
     std::shared_ptr<AssetLibrary::IGameAssets> gameAssets;
+    // The container that built the manager (weak: a service never keeps its container alive).
     std::weak_ptr<Engine::DiContainer> container;
     static ObjectPoolManager* instance_;
     CopyList tempList;
