@@ -11,6 +11,7 @@ void RegisterFrameworkTypes() {
     RegisterUserDataTypes();
     RegisterApplicationServiceTypes();
     RegisterBlueprintServiceTypes();
+    RegisterCoreServiceTypes();
 }
 
 }  // namespace Grundwerk::Scripts

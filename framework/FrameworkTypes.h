@@ -11,5 +11,6 @@ void RegisterLogServiceTypes();
 void RegisterUserDataTypes();
 void RegisterApplicationServiceTypes();
 void RegisterBlueprintServiceTypes();
+void RegisterCoreServiceTypes();
 
 }  // namespace Grundwerk::Scripts
