@@ -10,6 +10,7 @@ void RegisterFrameworkTypes() {
     RegisterLogServiceTypes();
     RegisterUserDataTypes();
     RegisterApplicationServiceTypes();
+    RegisterSequenceUtilsTypes();
 }
 
 }  // namespace Grundwerk::Scripts

@@ -10,5 +10,6 @@ void RegisterKitConfigTypes();
 void RegisterLogServiceTypes();
 void RegisterUserDataTypes();
 void RegisterApplicationServiceTypes();
+void RegisterSequenceUtilsTypes();
 
 }  // namespace Grundwerk::Scripts

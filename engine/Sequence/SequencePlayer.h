@@ -74,6 +74,10 @@ public:
     void Stop();
     // Shows the current time without moving it (building the graph when there is none).
     void Evaluate();
+    // Moves the time on by `seconds` (zero or more, else ArgumentOutOfRangeException) as the
+    // player's own clock does in a frame, ending, wrapping or stopping by the wrap mode: for code
+    // that drives a manual player at a pace of its own.
+    void Advance(double seconds);
 
     // Binds a scene object (a game object or a component) to a track of the asset; null unbinds.
     // A track of another asset is an ArgumentException.
@@ -102,7 +106,7 @@ private:
     // was playing or paused.
     void StopNow(bool rewind = false);
     void TearDown(Graph& graph);
-    void Advance(double delta);
+    void AdvanceBy(double delta);
     // Shows `time`; `delta` is how far the time moved. Markers passed since the last evaluation
     // are delivered (over the end and round to `time` when `wrapped`), or, when `startsPlay`,
     // those at `time`.
