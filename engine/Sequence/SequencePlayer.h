@@ -9,7 +9,7 @@
 // - Hold (the default): the end is shown and the player stops; the time stays at the end;
 // - None: the end is shown, the player stops and its time goes back to 0;
 // - Loop: the time wraps round and it plays on (a sequence of no length stands at 0).
-// Manual players do not move by themselves: SetTime and Evaluate drive them.
+// Manual players do not move by themselves: SetTime and Evaluate, or Advance, drive them.
 //
 // Events: Played (Play from stopped or paused, Resume), Paused (Pause while playing) and
 // Stopped, raised when a player that was playing or paused stops: at its end, by Stop(), or

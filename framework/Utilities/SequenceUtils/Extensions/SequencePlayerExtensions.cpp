@@ -22,6 +22,9 @@ namespace {
 using Engine::SequencePlayer;
 using Engine::SequenceTrack;
 
+// Sums of frame times within this count as having reached what they aim at.
+constexpr double kTimeTolerance = 1e-6;
+
 // Callers pass -1 for "not given".
 bool IsGiven(double time) {
     return std::fabs(time - -1.0) > 0.001;
@@ -239,7 +242,7 @@ void SequencePlayerExtensions::Play(SequencePlayer& player, double startTime, do
     *id =
         helper.AddOnUpdate([playerHandle = Engine::HandleOf(player), helperHandle = Engine::HandleOf(helper),
                             id, endTime, pauseOrStop](double time) {
-            if (time < endTime) return;
+            if (time < endTime - kTimeTolerance) return;
             if (SequencePlayer* target = playerHandle.Get()) {
                 if (pauseOrStop)
                     target->Pause();

@@ -15,6 +15,13 @@ namespace {
 constexpr double kTolerance = 1e-6;
 }
 
+SequencePlayerHelper::SequencePlayerHelper(const SequencePlayerHelper& other)
+    : Component(other),
+      player_(other.player_),
+      timeScale_(other.timeScale_),
+      startTime_(other.startTime_),
+      endTime_(other.endTime_) {}
+
 uint64_t SequencePlayerHelper::AddOnUpdate(std::function<void(double)> callback) {
     if (!callback) throw Engine::ArgumentNullException("callback");
     const uint64_t id = nextId_++;

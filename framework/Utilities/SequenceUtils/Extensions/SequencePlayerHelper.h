@@ -23,6 +23,10 @@ public:
     // StartTime and EndTime when not set.
     static constexpr double kNoTime = -1.0;
 
+    SequencePlayerHelper() = default;
+    // A copy (Instantiate) keeps the settings, not the callbacks: they act on the original.
+    SequencePlayerHelper(const SequencePlayerHelper& other);
+
     struct UpdateAction {
         uint64_t id = 0;
         std::shared_ptr<const std::function<void(double)>> callback;
