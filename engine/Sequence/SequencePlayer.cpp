@@ -189,14 +189,23 @@ void SequencePlayer::Update() {
     if (playFrame_ == loop.FrameCount()) return;
     const TimeKind clock =
         updateMode_ == SequenceUpdateMode::GameTime ? TimeKind::Scaled : TimeKind::Unscaled;
-    Advance(loop.Delta(clock));
+    AdvanceBy(loop.Delta(clock));
 }
 
 void SequencePlayer::OnDestroy() {
     StopNow();
 }
 
-void SequencePlayer::Advance(double delta) {
+void SequencePlayer::Advance(double seconds) {
+    if (!(seconds >= 0.0) || !std::isfinite(seconds))
+        throw ArgumentOutOfRangeException("seconds", std::to_string(seconds),
+                                          "A sequence moves on by zero or more seconds.");
+    if (!asset_) return;
+    SceneSystem::CallScope scope(SceneSystem::Main());
+    AdvanceBy(seconds);
+}
+
+void SequencePlayer::AdvanceBy(double delta) {
     const double duration = Duration();
     const double before = time_;
     const double next = time_ + delta;

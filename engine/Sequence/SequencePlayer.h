@@ -9,7 +9,7 @@
 // - Hold (the default): the end is shown and the player stops; the time stays at the end;
 // - None: the end is shown, the player stops and its time goes back to 0;
 // - Loop: the time wraps round and it plays on (a sequence of no length stands at 0).
-// Manual players do not move by themselves: SetTime and Evaluate drive them.
+// Manual players do not move by themselves: SetTime and Evaluate, or Advance, drive them.
 //
 // Events: Played (Play from stopped or paused, Resume), Paused (Pause while playing) and
 // Stopped, raised when a player that was playing or paused stops: at its end, by Stop(), or
@@ -74,6 +74,10 @@ public:
     void Stop();
     // Shows the current time without moving it (building the graph when there is none).
     void Evaluate();
+    // Moves the time on by `seconds` (zero or more, else ArgumentOutOfRangeException) as the
+    // player's own clock does in a frame, ending, wrapping or stopping by the wrap mode: for code
+    // that drives a manual player at a pace of its own.
+    void Advance(double seconds);
 
     // Binds a scene object (a game object or a component) to a track of the asset; null unbinds.
     // A track of another asset is an ArgumentException.
@@ -102,7 +106,7 @@ private:
     // was playing or paused.
     void StopNow(bool rewind = false);
     void TearDown(Graph& graph);
-    void Advance(double delta);
+    void AdvanceBy(double delta);
     // Shows `time`; `delta` is how far the time moved. Markers passed since the last evaluation
     // are delivered (over the end and round to `time` when `wrapped`), or, when `startsPlay`,
     // those at `time`.
