@@ -12,6 +12,7 @@ void RegisterFrameworkTypes() {
     RegisterApplicationServiceTypes();
     RegisterBlueprintServiceTypes();
     RegisterCoreServiceTypes();
+    RegisterScreenFlowTypes();
 }
 
 }  // namespace Grundwerk::Scripts
