@@ -6,6 +6,8 @@
 //
 // Each open binds the model given to it; each close or hide removes the button listeners again,
 // and a bind removes those of an earlier bind first, so every button runs its action once.
+#include <boost/describe.hpp>
+
 #include <memory>
 
 #include "engine/Kernel/Container/SignalBus.h"
@@ -56,6 +58,9 @@ private:
 
     std::shared_ptr<Utilities::IAudioService> audioManager;
     Engine::CompositeDisposable buttonListeners;
+
+    // The bases are what tells the screen manager that this is a popup.
+    BOOST_DESCRIBE_CLASS(NotificationPopupPresenter, (Base), (), (), ())
 };
 
 }  // namespace Grundwerk::Scripts::UIModule::CommonScreen

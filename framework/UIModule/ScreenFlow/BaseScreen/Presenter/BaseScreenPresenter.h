@@ -17,6 +17,9 @@
 //       Engine::Task<> BindData() override { ... }
 //   };
 //
+// A subclass lists its base with BOOST_DESCRIBE_CLASS (or `.Base<>()` at registration): the type
+// registry walks the described bases to tell popups from screens.
+//
 // A subclass of a model form that overrides BindData(model) adds `using Base::BindData;` for the
 // parameterless form it hides. An override of OnViewReady runs the base's too, or the
 // destruction of the view is not reported. Dispose is a hook, run after every close, hide and
