@@ -13,6 +13,7 @@ void RegisterFrameworkTypes() {
     RegisterBlueprintServiceTypes();
     RegisterCoreServiceTypes();
     RegisterSequenceUtilsTypes();
+    RegisterScreenFlowTypes();
 }
 
 }  // namespace Grundwerk::Scripts

@@ -13,5 +13,6 @@ void RegisterApplicationServiceTypes();
 void RegisterBlueprintServiceTypes();
 void RegisterCoreServiceTypes();
 void RegisterSequenceUtilsTypes();
+void RegisterScreenFlowTypes();
 
 }  // namespace Grundwerk::Scripts
