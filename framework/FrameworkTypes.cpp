@@ -12,6 +12,7 @@ void RegisterFrameworkTypes() {
     RegisterApplicationServiceTypes();
     RegisterBlueprintServiceTypes();
     RegisterCoreServiceTypes();
+    RegisterUIKitTypes();
 }
 
 }  // namespace Grundwerk::Scripts

@@ -12,5 +12,6 @@ void RegisterUserDataTypes();
 void RegisterApplicationServiceTypes();
 void RegisterBlueprintServiceTypes();
 void RegisterCoreServiceTypes();
+void RegisterUIKitTypes();
 
 }  // namespace Grundwerk::Scripts
