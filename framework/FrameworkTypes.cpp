@@ -13,6 +13,7 @@ void RegisterFrameworkTypes() {
     RegisterBlueprintServiceTypes();
     RegisterCoreServiceTypes();
     RegisterUIKitTypes();
+    RegisterScreenFlowTypes();
 }
 
 }  // namespace Grundwerk::Scripts

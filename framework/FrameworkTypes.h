@@ -13,5 +13,6 @@ void RegisterApplicationServiceTypes();
 void RegisterBlueprintServiceTypes();
 void RegisterCoreServiceTypes();
 void RegisterUIKitTypes();
+void RegisterScreenFlowTypes();
 
 }  // namespace Grundwerk::Scripts

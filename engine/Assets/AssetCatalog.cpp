@@ -43,12 +43,6 @@ struct AudioDescriptor {
 };
 BOOST_DESCRIBE_STRUCT(AudioDescriptor, (), (length))
 
-struct SequenceDescriptor {
-    double duration = 0.0;
-    Json::Value tracks = Json::Value::array();
-};
-BOOST_DESCRIBE_STRUCT(SequenceDescriptor, (), (duration, tracks))
-
 // Reads a descriptor, refusing keys it does not have (a typo would otherwise go unnoticed).
 template <class T>
 T ReadDescriptor(const Json::Value& j, const std::string& key) {
@@ -376,11 +370,18 @@ void AssetCatalog::Impl::Execute(size_t index, Op& op) {
             op.Succeed(std::make_shared<JsonAsset>(JsonAsset{key, ReadJsonData(entry)}), TypeOf<JsonAsset>());
             return;
         case AssetType::Sequence: {
-            auto d = ReadDescriptor<SequenceDescriptor>(ReadJsonData(entry), key);
-            if (!(d.duration >= 0.0))
-                throw FormatException("Asset '" + key + "': duration must not be negative.");
-            op.Succeed(std::make_shared<SequenceAsset>(SequenceAsset{key, d.duration, d.tracks}),
-                       TypeOf<SequenceAsset>());
+            // The sequence document itself (SequenceAsset.h); named after its key unless it says.
+            Json::Value document = ReadJsonData(entry);
+            if (!document.is_object())
+                throw FormatException("Asset '" + key + "': the sequence must be a JSON object.");
+            if (!document.contains("name")) document["name"] = key;
+            std::shared_ptr<SequenceAsset> sequence;
+            try {
+                sequence = SequenceAsset::FromJson(document.dump());
+            } catch (const FormatException& e) {
+                throw FormatException("Asset '" + key + "': " + e.what());
+            }
+            op.Succeed(std::move(sequence), TypeOf<SequenceAsset>());
             return;
         }
     }

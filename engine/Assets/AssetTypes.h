@@ -14,6 +14,7 @@
 #include "engine/Math/Rect.h"
 #include "engine/Math/Vector2.h"
 #include "engine/Scene/Handle.h"
+#include "engine/Sequence/SequenceAsset.h"
 
 namespace Engine {
 
@@ -41,13 +42,8 @@ struct JsonAsset {
     }
 };
 
-// An authored sequence (an intro or outro timeline): its length and its tracks as data, read by
-// the sequence player.
-struct SequenceAsset {
-    std::string name;
-    double duration = 0.0;
-    Json::Value tracks;
-};
+// A Sequence asset of the catalogue is the authored sequence that the sequence player plays
+// (engine/Sequence/SequenceAsset.h): one type, so that a loaded sequence can be handed to a player.
 
 // A loaded prefab: a template object tree outside every scene, copied by instantiation.
 class Prefab {

@@ -18,8 +18,8 @@ void RegisterUIKitTypes() {
     namespace LoadImage = UIModule::Utilities::LoadImage;
     namespace UIStuff = UIModule::Utilities::UIStuff;
     namespace UILayoutElement = UIModule::Utilities::UILayoutElement;
-    Engine::Register<Adapter::IUIView>();
-    Engine::RegisterComponent<Adapter::ItemViewComponent>().Base<Adapter::IUIView>();
+    Engine::Register<UIModule::MVP::IUIView>();
+    Engine::RegisterComponent<Adapter::ItemViewComponent>().Base<UIModule::MVP::IUIView>();
     Engine::RegisterInjectable<LoadImage::LoadImageHelper>();
     // Components that scene documents name.
     Engine::RegisterComponent<UIStuff::SafeArea>();

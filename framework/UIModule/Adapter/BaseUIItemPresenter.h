@@ -31,7 +31,7 @@
 #include "engine/Scene/Object.h"
 #include "engine/Scene/Transform.h"
 #include "framework/AssetLibrary/IGameAssets.h"
-#include "framework/UIModule/Adapter/IUIView.h"
+#include "framework/UIModule/Adapter/IUIItemPresenter.h"
 
 namespace Grundwerk::Scripts::UIModule::Adapter {
 
@@ -59,12 +59,15 @@ public:
     void SetActiveView(bool active) override {
         if (TView* view = View.Get()) view->GetGameObject().SetActive(active);
     }
-    void SetView(IUIView* view) override {
-        if (!view) {
+    // A destroyed or empty handle unbinds the view; a view of another type than TView throws
+    // InvalidCastException.
+    void SetView(Engine::Handle<IUIView> view) override {
+        IUIView* target = view.Get();
+        if (!target) {
             SetView(static_cast<TView*>(nullptr));
             return;
         }
-        auto* typed = dynamic_cast<TView*>(view);
+        auto* typed = dynamic_cast<TView*>(target);
         if (!typed)
             throw Engine::InvalidCastException("The view is not a " + Engine::TypeOf<TView>()->FullName() +
                                                ".");

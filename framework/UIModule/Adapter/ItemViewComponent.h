@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/Scene/Component.h"
-#include "framework/UIModule/Adapter/IUIView.h"
+#include "framework/UIModule/Adapter/IUIItemPresenter.h"
 
 namespace Grundwerk::Scripts::UIModule::Adapter {
 

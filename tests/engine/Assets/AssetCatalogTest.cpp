@@ -3,6 +3,7 @@
 #include "engine/Assets/AssetErrors.h"
 #include "engine/Kernel/Tasks.h"
 #include "engine/Scene/Transform.h"
+#include "engine/Sequence/SequencePlayer.h"
 #include "tests/engine/Assets/AssetTestSupport.h"
 
 namespace Engine::Testing {
@@ -69,6 +70,32 @@ TEST_F(AssetCatalogTest, EachKindOfAssetLoads) {
     // The same load seen as the template's root.
     EXPECT_EQ(prefab.Convert<GameObject>().Result(), prefab.Result()->Root());
     EXPECT_THROW(prefab.Convert<Sprite>(), InvalidCastException);
+}
+
+// A sequence of the catalogue is what a sequence player plays (one type for both, so that this
+// file can see the catalogue and the player at once).
+TEST_F(AssetCatalogTest, ASequenceLoadsAsTheSequenceThatAPlayerPlays) {
+    Index({
+        R"({"key": "Intro", "type": "Sequence", "data": {"duration": 0.5}})",
+        R"({"key": "Named", "type": "Sequence", "data": {"name": "Outro", "duration": 0.25}})",
+        R"({"key": "Backwards", "type": "Sequence", "data": {"duration": -1}})",
+    });
+    auto intro = catalog.LoadAssetAsync<SequenceAsset>("Intro");
+    auto named = catalog.LoadAssetAsync<SequenceAsset>("Named");
+    auto broken = catalog.LoadAssetAsync<SequenceAsset>("Backwards");
+    Frames(1);
+    ASSERT_NE(intro.Result(), nullptr);
+    EXPECT_EQ(intro.Result()->Name(), "Intro") << "named after its key";
+    EXPECT_DOUBLE_EQ(intro.Result()->Duration(), 0.5);
+    EXPECT_EQ(named.Result()->Name(), "Outro");
+    EXPECT_EQ(broken.Status(), AsyncOperationStatus::Failed);
+    EXPECT_TRUE(MessageOf(broken.OperationException()).starts_with("Asset 'Backwards': "));
+
+    auto& player = GameObject::Create("Player").AddComponent<SequencePlayer>(intro.Result());
+    player.Play();
+    EXPECT_TRUE(player.IsPlaying());
+    Frames(40);
+    EXPECT_FALSE(player.IsPlaying()) << "stopped at the end of the half second";
 }
 
 TEST_F(AssetCatalogTest, RequestsOfOneKeyShareOneLoadUntilTheLastRelease) {

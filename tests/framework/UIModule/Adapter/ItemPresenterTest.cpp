@@ -122,13 +122,12 @@ TEST_F(ItemPresenterTest, OtherWaysToGetAView) {
 
     // Handed over as an IUIView: converted, or refused when it is another view type.
     auto third = container->Instantiate<RewardPresenter>();
-    IUIView* shopView = second->GetView();
-    third->SetView(shopView);
+    third->SetView(Engine::Handle<IUIView>(second->GetView()));
     EXPECT_EQ(third->GetView(), second->GetView());
     auto& calendarView = GameObject::Create("Calendar").AddComponent<Calendar::RewardView>();
-    EXPECT_THROW(third->SetView(static_cast<IUIView*>(&calendarView)), Engine::InvalidCastException);
+    EXPECT_THROW(third->SetView(Engine::Handle<IUIView>(&calendarView)), Engine::InvalidCastException);
     EXPECT_EQ(third->GetView(), second->GetView()) << "a refused view changes nothing";
-    third->SetView(static_cast<IUIView*>(nullptr));
+    third->SetView(Engine::Handle<IUIView>());
     EXPECT_EQ(third->GetView(), nullptr);
 }
 

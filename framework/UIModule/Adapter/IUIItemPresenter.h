@@ -1,7 +1,10 @@
 #pragma once
-// The contracts of views and presenters of repeated widgets (list and grid cells, leaderboard
-// rows, calendar entries). Screen views are IUIViews too.
+// The contracts of presenters of repeated widgets (list and grid cells, leaderboard rows,
+// calendar entries), on the views and presenters of the MVP layer.
 #include "engine/Kernel/Task.h"
+#include "engine/Scene/Handle.h"
+#include "framework/UIModule/MVP/IUIPresenter.h"
+#include "framework/UIModule/MVP/IUIView.h"
 
 namespace Engine {
 class Transform;
@@ -9,19 +12,8 @@ class Transform;
 
 namespace Grundwerk::Scripts::UIModule::Adapter {
 
-// Marks every view: an engine component that a presenter drives.
-class IUIView {
-public:
-    virtual ~IUIView() = default;
-};
-
-class IUIPresenter {
-public:
-    virtual ~IUIPresenter() = default;
-    // Takes the view to drive; a view of another type than the presenter's throws
-    // InvalidCastException.
-    virtual void SetView(IUIView* view) = 0;
-};
+using MVP::IUIPresenter;
+using MVP::IUIView;
 
 // IUIItemPresenter<> is the untyped item presenter; IUIItemPresenter<TView, TModel> the typed
 // one that can make its view and bind a model.
@@ -50,7 +42,7 @@ public:
 template <class TModel>
 class IUIPresenterWithModel : public IUIPresenter {
 public:
-    virtual void Init(IUIView* view, const TModel& model) = 0;
+    virtual void Init(Engine::Handle<IUIView> view, const TModel& model) = 0;
 };
 
 }  // namespace Grundwerk::Scripts::UIModule::Adapter
