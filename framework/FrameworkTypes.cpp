@@ -13,6 +13,7 @@ void RegisterFrameworkTypes() {
     RegisterBlueprintServiceTypes();
     RegisterCoreServiceTypes();
     RegisterSequenceUtilsTypes();
+    RegisterUIKitTypes();
     RegisterScreenFlowTypes();
 }
 

@@ -13,6 +13,7 @@ void RegisterApplicationServiceTypes();
 void RegisterBlueprintServiceTypes();
 void RegisterCoreServiceTypes();
 void RegisterSequenceUtilsTypes();
+void RegisterUIKitTypes();
 void RegisterScreenFlowTypes();
 
 }  // namespace Grundwerk::Scripts

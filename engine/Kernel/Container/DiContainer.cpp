@@ -421,6 +421,19 @@ void DiContainer::Inject(void* object, Type type) {
     hooks->Inject(*this, object);
 }
 
+std::shared_ptr<void> DiContainer::Instantiate(Type concrete) {
+    if (!concrete) throw ArgumentNullException("concrete");
+    CheckUsable();
+    FinalizePending();
+    auto hooks = detail::FindInjectableHooks(concrete);
+    if (concrete->IsAbstract() || !hooks || !hooks->Create)
+        throw InvalidOperationException("Type " + concrete->FullName() +
+                                        " cannot be made from its run-time type: it must be concrete and "
+                                        "registered with RegisterInjectable<T>().");
+    detail::ResolveFrame frame(concrete, concrete);
+    return hooks->Create(*this);
+}
+
 std::shared_ptr<void> DiContainer::InstanceOf(detail::Binding& binding) {
     switch (binding.Scope) {
         case BindingScope::Single: {

@@ -199,6 +199,9 @@ public:
     // A new T made with injection and not bound; `extra` are its last constructor parameters.
     template <class T, class... Extra>
     std::shared_ptr<T> Instantiate(Extra&&... extra);
+    // The same for a type known by its run-time type (registered with RegisterInjectable): a
+    // pointer to the new object as that type.
+    std::shared_ptr<void> Instantiate(Type concrete);
     // Method injection into an object the container did not make: calls its Construct(...).
     template <class T>
     void Inject(T& object);
