@@ -7,11 +7,13 @@ namespace Grundwerk::Scripts::UIModule::Adapter {
 
 class ListItemHolder : public Engine::UI::CellHolder {
 public:
+    static constexpr const char* Kind = "list";
     using CellHolder::CellHolder;
 };
 
 class GridItemHolder : public Engine::UI::CellHolder {
 public:
+    static constexpr const char* Kind = "grid";
     using CellHolder::CellHolder;
 };
 
