@@ -13,6 +13,7 @@ void RegisterFrameworkTypes() {
     RegisterBlueprintServiceTypes();
     RegisterCoreServiceTypes();
     RegisterScreenFlowTypes();
+    RegisterScreenManagerTypes();
 }
 
 }  // namespace Grundwerk::Scripts

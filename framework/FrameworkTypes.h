@@ -13,5 +13,6 @@ void RegisterApplicationServiceTypes();
 void RegisterBlueprintServiceTypes();
 void RegisterCoreServiceTypes();
 void RegisterScreenFlowTypes();
+void RegisterScreenManagerTypes();
 
 }  // namespace Grundwerk::Scripts
