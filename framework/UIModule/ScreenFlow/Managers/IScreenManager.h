@@ -45,24 +45,22 @@ public:
     // The presenter of type T in this scene, made with its view on first request.
     template <class T>
     Engine::Task<std::shared_ptr<T>> GetScreen() {
-        ScreenPresenterPtr presenter = co_await GetScreen(KeyOf<T>());
-        co_return std::dynamic_pointer_cast<T>(presenter);
+        return As<T>(GetScreen(KeyOf<T>()));
     }
     // Gets the presenter and opens it; none (and an error line) when there is no presenter.
     template <class T>
     Engine::Task<std::shared_ptr<T>> OpenScreen() {
-        ScreenPresenterPtr presenter = co_await OpenScreen(KeyOf<T>());
-        co_return std::dynamic_pointer_cast<T>(presenter);
+        return As<T>(OpenScreen(KeyOf<T>()));
     }
     // Gets the presenter, places its view and opens it with `model`.
     template <class TPresenter, class TModel>
     Engine::Task<std::shared_ptr<TPresenter>> OpenScreen(std::shared_ptr<TModel> model) {
         using WithModel = BaseScreen::Presenter::IScreenPresenterWithModel<TModel>;
-        ScreenPresenterPtr presenter =
-            co_await OpenScreen(KeyOf<TPresenter>(), [model](IScreenPresenter& p) -> Engine::Task<> {
-                return dynamic_cast<WithModel&>(p).OpenView(model);
-            });
-        co_return std::dynamic_pointer_cast<TPresenter>(presenter);
+        std::function<Engine::Task<>(IScreenPresenter&)> open =
+            [model](IScreenPresenter& p) -> Engine::Task<> {
+            return dynamic_cast<WithModel&>(p).OpenView(model);
+        };
+        return As<TPresenter>(OpenScreen(KeyOf<TPresenter>(), std::move(open)));
     }
 
     // The cores of the typed forms.
@@ -92,6 +90,13 @@ public:
     // The current presenter; none when the stack is empty or between a close and the re-show
     // of the one below.
     virtual const Engine::ReactiveProperty<ScreenPresenterPtr>& CurrentActiveScreen() const = 0;
+
+    // The core's result as a T.
+    template <class T>
+    static Engine::Task<std::shared_ptr<T>> As(Engine::Task<ScreenPresenterPtr> core) {
+        ScreenPresenterPtr presenter = co_await core;
+        co_return std::dynamic_pointer_cast<T>(presenter);
+    }
 
     template <class T>
     static ScreenKey KeyOf() {
