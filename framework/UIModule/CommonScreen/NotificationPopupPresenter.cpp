@@ -7,8 +7,9 @@
 namespace Grundwerk::Scripts::UIModule::CommonScreen {
 
 NotificationPopupPresenter::NotificationPopupPresenter(
-    std::shared_ptr<Engine::SignalBus> signalBus, std::shared_ptr<Utilities::LogService::ILogService> log,
-    std::shared_ptr<Utilities::IAudioService> audioService)
+    std::shared_ptr<Engine::SignalBus> signalBus,
+    std::shared_ptr<::Grundwerk::Scripts::Utilities::LogService::ILogService> log,
+    std::shared_ptr<::Grundwerk::Scripts::Utilities::IAudioService> audioService)
     : Base(std::move(signalBus), std::move(log)), audioManager(std::move(audioService)) {
     if (!audioManager) throw Engine::ArgumentNullException("audioService");
 }

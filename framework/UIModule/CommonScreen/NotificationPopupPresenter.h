@@ -31,8 +31,8 @@ public:
     static constexpr const char* kClickSound = "button_click";
 
     NotificationPopupPresenter(std::shared_ptr<Engine::SignalBus> signalBus,
-                               std::shared_ptr<Utilities::LogService::ILogService> log,
-                               std::shared_ptr<Utilities::IAudioService> audioService);
+                               std::shared_ptr<::Grundwerk::Scripts::Utilities::LogService::ILogService> log,
+                               std::shared_ptr<::Grundwerk::Scripts::Utilities::IAudioService> audioService);
 
     // The close operation, also the Cancel button's: the click sound, the close started, then
     // the model's CloseAction and CancelAction.
@@ -54,7 +54,7 @@ private:
     std::shared_ptr<NotificationPopupPresenter> SelfPresenter();
     static void Run(const std::function<void()>& action);
 
-    std::shared_ptr<Utilities::IAudioService> audioManager;
+    std::shared_ptr<::Grundwerk::Scripts::Utilities::IAudioService> audioManager;
     Engine::CompositeDisposable buttonListeners;
 };
 

@@ -25,7 +25,7 @@ using BaseScreen::Presenter::ScreenStatus;
 namespace TypeExtension = Grundwerk::Scripts::Utilities::Extension::TypeExtension;
 
 void ScreenManager::Construct(std::shared_ptr<Engine::SignalBus> signalBus,
-                              std::shared_ptr<Utilities::LogService::ILogService> log,
+                              std::shared_ptr<::Grundwerk::Scripts::Utilities::LogService::ILogService> log,
                               std::shared_ptr<AssetLibrary::IGameAssets> assets,
                               std::weak_ptr<Engine::DiContainer> container) {
     ownContainer = std::move(container);
@@ -33,7 +33,7 @@ void ScreenManager::Construct(std::shared_ptr<Engine::SignalBus> signalBus,
 }
 
 void ScreenManager::Init(std::shared_ptr<Engine::SignalBus> signalBus,
-                         std::shared_ptr<Utilities::LogService::ILogService> log,
+                         std::shared_ptr<::Grundwerk::Scripts::Utilities::LogService::ILogService> log,
                          std::shared_ptr<AssetLibrary::IGameAssets> assets) {
     if (!signalBus) throw Engine::ArgumentNullException("signalBus");
     if (!log) throw Engine::ArgumentNullException("logService");
@@ -97,7 +97,8 @@ Engine::Handle<Engine::Transform> ScreenManager::RootFor(const IScreenPresenter&
 }
 
 std::shared_ptr<Engine::DiContainer> ScreenManager::PresenterContainer() const {
-    if (auto scene = Utilities::Extension::ContainerUtils::GetCurrentContainer()) return scene;
+    if (auto scene = ::Grundwerk::Scripts::Utilities::Extension::ContainerUtils::GetCurrentContainer())
+        return scene;
     return ownContainer.lock();
 }
 

@@ -35,12 +35,12 @@ public:
 
     // Method injection: the container calls it when it makes the manager.
     void Construct(std::shared_ptr<Engine::SignalBus> signalBus,
-                   std::shared_ptr<Utilities::LogService::ILogService> logService,
+                   std::shared_ptr<::Grundwerk::Scripts::Utilities::LogService::ILogService> logService,
                    std::shared_ptr<AssetLibrary::IGameAssets> gameAssets,
                    std::weak_ptr<Engine::DiContainer> container);
     // Stores the services and subscribes to the screen-flow signals.
     void Init(std::shared_ptr<Engine::SignalBus> signalBus,
-              std::shared_ptr<Utilities::LogService::ILogService> logService,
+              std::shared_ptr<::Grundwerk::Scripts::Utilities::LogService::ILogService> logService,
               std::shared_ptr<AssetLibrary::IGameAssets> gameAssets);
 
     using IScreenManager::GetScreen;
@@ -109,7 +109,7 @@ private:
     std::unordered_map<std::type_index, ScreenPresenterPtr> typeToLoadedScreenPresenter;
     std::unordered_map<std::type_index, Pending> typeToPendingScreen;
     std::shared_ptr<Engine::SignalBus> signalHub;
-    std::shared_ptr<Utilities::LogService::ILogService> logService;
+    std::shared_ptr<::Grundwerk::Scripts::Utilities::LogService::ILogService> logService;
     std::shared_ptr<AssetLibrary::IGameAssets> gameAssets;
     std::weak_ptr<Engine::DiContainer> ownContainer;
     bool enableBackToClose = false;

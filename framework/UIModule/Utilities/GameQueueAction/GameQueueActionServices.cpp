@@ -162,6 +162,7 @@ void GameQueueActionServices::Dequeue(const std::shared_ptr<ActionList>& list) {
             auto queue = weakList.lock();
             if (self && queue) (*self)->OnActionStart(queue, action);
         });
+        runningActions.push_back(entry);
         entry->Execute();
         return;
     }
@@ -175,6 +176,11 @@ void GameQueueActionServices::OnActionStart(const std::shared_ptr<ActionList>& l
 void GameQueueActionServices::OnActionComplete(const std::shared_ptr<ActionList>& list,
                                                IGameQueueAction& action) {
     trackUnCompleteActions.erase(action.ActionId());
+    // Kept alive until this handler ends: its caller is the action.
+    GameQueueActionPtr keep;
+    for (auto& a : runningActions)
+        if (a.get() == &action) keep = a;
+    std::erase_if(runningActions, [&](const GameQueueActionPtr& a) { return a.get() == &action; });
     std::erase_if(*list, [&](const GameQueueActionPtr& a) { return a.get() == &action; });
     Dequeue(list);
 }

@@ -65,6 +65,9 @@ private:
     std::shared_ptr<ScreenFlow::Managers::IScreenManager> screenManager;
     std::unordered_map<std::string, std::shared_ptr<ActionList>> queueActions;
     std::set<std::string> trackUnCompleteActions;
+    // Started and not yet completed: held here once they leave their queue, so that an action
+    // whose owner completes it later (a callback without auto-completion) still exists then.
+    std::vector<GameQueueActionPtr> runningActions;
     bool isDequeuing = false;
     std::string curLocation;
     Engine::Subscription activeScreen;

@@ -152,12 +152,13 @@ protected:
         eventSystem = &Engine::GameObject::Create("EventSystem").AddComponent<Engine::EventSystem>();
         container->Install<Engine::SignalBusInstaller>();
         container->Install<ScreenFlow::ScreenFlowInstaller>();
-        container->Bind<Utilities::LogService::ILogService>()
-            .To<Utilities::LogService::LogService>()
+        container->Bind<::Grundwerk::Scripts::Utilities::LogService::ILogService>()
+            .To<::Grundwerk::Scripts::Utilities::LogService::LogService>()
             .AsSingle();
-        container->Bind<Utilities::IAudioService>().FromInstance(audio);
+        container->Bind<::Grundwerk::Scripts::Utilities::IAudioService>().FromInstance(audio);
         container->Bind<AssetLibrary::IGameAssets>().FromInstance(assets);
-        container->DeclareSignal<Utilities::ApplicationServices::UpdateTimeAfterFocusSignal>();
+        container->DeclareSignal<
+            ::Grundwerk::Scripts::Utilities::ApplicationServices::UpdateTimeAfterFocusSignal>();
         container->Start();
         bus = container->Resolve<Engine::SignalBus>();
         manager = container->Resolve<ScreenFlow::Managers::ScreenManager>();
