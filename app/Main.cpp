@@ -14,9 +14,19 @@
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
 #include "engine/Scene/SceneSystem.h"
+#include "framework/GrundwerkInstaller.h"
+#include "framework/Models/SoundSetting.h"
 #include "game/GameTypes.h"
 
 namespace {
+
+// The game's project-wide installer: the framework first, then what the game binds. Until the
+// template's saved-data installer binds the player's records, the sound settings the audio
+// service follows are the first-run ones.
+void InstallProject(Engine::DiContainer& container) {
+    container.Install<Grundwerk::Scripts::GrundwerkInstaller>();
+    container.Bind<Grundwerk::Scripts::Models::SoundSetting>().AsSingle();
+}
 
 struct Options {
     double seconds = 3.0;
@@ -41,7 +51,7 @@ Options ParseOptions(int argc, char** argv) {
 int Run(const Options& options) {
     auto& loop = Engine::FrameLoop::Main();
     Lorvane::Snapfolk::RegisterGameTypes();
-    auto& context = Engine::ProjectContext::Install<Engine::SignalBusInstaller>();
+    auto& context = Engine::ProjectContext::Install(InstallProject);
     auto project = context.Container();
     Engine::Debug::Log(
         Engine::Format("Composed the project container ({0} bindings)", project->BindingLog().size()));

@@ -15,6 +15,7 @@ void RegisterFrameworkTypes() {
     RegisterSequenceUtilsTypes();
     RegisterUIKitTypes();
     RegisterScreenFlowTypes();
+    RegisterScreenManagerTypes();
 }
 
 }  // namespace Grundwerk::Scripts

@@ -15,5 +15,6 @@ void RegisterCoreServiceTypes();
 void RegisterSequenceUtilsTypes();
 void RegisterUIKitTypes();
 void RegisterScreenFlowTypes();
+void RegisterScreenManagerTypes();
 
 }  // namespace Grundwerk::Scripts

@@ -8,8 +8,8 @@ namespace Grundwerk::Scripts::UIModule::CommonScreen {
 
 NotificationPopupPresenter::NotificationPopupPresenter(
     std::shared_ptr<Engine::SignalBus> signalBus,
-    std::shared_ptr<Scripts::Utilities::LogService::ILogService> log,
-    std::shared_ptr<Scripts::Utilities::IAudioService> audioService)
+    std::shared_ptr<::Grundwerk::Scripts::Utilities::LogService::ILogService> log,
+    std::shared_ptr<::Grundwerk::Scripts::Utilities::IAudioService> audioService)
     : Base(std::move(signalBus), std::move(log)), audioManager(std::move(audioService)) {
     if (!audioManager) throw Engine::ArgumentNullException("audioService");
 }

@@ -33,8 +33,8 @@ public:
     static constexpr const char* kClickSound = "button_click";
 
     NotificationPopupPresenter(std::shared_ptr<Engine::SignalBus> signalBus,
-                               std::shared_ptr<Scripts::Utilities::LogService::ILogService> log,
-                               std::shared_ptr<Scripts::Utilities::IAudioService> audioService);
+                               std::shared_ptr<::Grundwerk::Scripts::Utilities::LogService::ILogService> log,
+                               std::shared_ptr<::Grundwerk::Scripts::Utilities::IAudioService> audioService);
 
     // The close operation, also the Cancel button's: the click sound, the close started, then
     // the model's CloseAction and CancelAction.
@@ -56,7 +56,7 @@ private:
     std::shared_ptr<NotificationPopupPresenter> SelfPresenter();
     static void Run(const std::function<void()>& action);
 
-    std::shared_ptr<Scripts::Utilities::IAudioService> audioManager;
+    std::shared_ptr<::Grundwerk::Scripts::Utilities::IAudioService> audioManager;
     Engine::CompositeDisposable buttonListeners;
 
     // The bases are what tells the screen manager that this is a popup.

@@ -1,5 +1,7 @@
 #include "framework/UIModule/ScreenFlow/ScreenFlowInstaller.h"
 
+#include "engine/Composition/NewComponentOnNewGameObject.h"
+#include "framework/UIModule/ScreenFlow/Managers/ScreenManager.h"
 #include "framework/UIModule/ScreenFlow/SceneDirector.h"
 #include "framework/UIModule/ScreenFlow/Signals/ScreenFlowSignals.h"
 #include "framework/UIModule/Utilities/AutoCooldownTimer.h"
@@ -9,7 +11,13 @@ namespace Grundwerk::Scripts::UIModule::ScreenFlow {
 void ScreenFlowInstaller::InstallBindings() {
     using namespace Signals;
     Container().Bind<SceneDirector>().AsCached();
-    // The screen manager is bound here, after the director and before the signals it hears.
+    // On an object of its own, kept across scene loads, where it checks the back key every frame.
+    Engine::FromNewComponentOnNewGameObject(
+        Container()
+            .Bind<Managers::IScreenManager, Managers::ScreenManager, Engine::IDisposable>()
+            .To<Managers::ScreenManager>())
+        .AsSingle()
+        .NonLazy();
     Container().DeclareSignal<StartLoadingNewSceneSignal>();
     Container().DeclareSignal<FinishLoadingNewSceneSignal>();
     Container().DeclareSignal<ScreenCloseSignal>();

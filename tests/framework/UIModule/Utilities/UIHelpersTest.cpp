@@ -1,5 +1,6 @@
 // The UI helpers: item presenters made and bound through the container, a screen bound to a view
 // already in the scene, button listeners stripped, box overlap and width filling.
+#include "framework/AssetLibrary/GameAssets.h"
 #include "framework/UIModule/Utilities/UIHelpers.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,7 @@ protected:
         RegisterFrameworkTypes();
         project->Install<Engine::SignalBusInstaller>();
         project->Install<ScreenFlow::ScreenFlowInstaller>();
+        project->Bind<AssetLibrary::IGameAssets>().To<AssetLibrary::GameAssets>().AsCached();
         project->Bind<Scripts::Utilities::LogService::ILogService>()
             .To<Scripts::Utilities::LogService::LogService>()
             .AsSingle();

@@ -67,7 +67,7 @@ public:
     BaseScreenPresenter& operator=(const BaseScreenPresenter&) = delete;
 
     // Method injection by the container, after construction.
-    void Construct(std::shared_ptr<Scripts::Utilities::LogService::ILogService> logService) {
+    void Construct(std::shared_ptr<::Grundwerk::Scripts::Utilities::LogService::ILogService> logService) {
         logger = std::move(logService);
     }
 
@@ -217,7 +217,7 @@ protected:
     ScreenStatus screenStatus = ScreenStatus::Closed;
     Engine::Handle<TView> View;
     std::shared_ptr<Engine::SignalBus> signalHub;
-    std::shared_ptr<Scripts::Utilities::LogService::ILogService> logger;
+    std::shared_ptr<::Grundwerk::Scripts::Utilities::LogService::ILogService> logger;
 
 private:
     // Changes with every SetView: a wait for an earlier view's readiness gives up.
@@ -234,7 +234,7 @@ template <class TBase, class TModel>
 class ModelPresenter : public TBase, public IScreenPresenterWithModel<TModel> {
 public:
     ModelPresenter(std::shared_ptr<Engine::SignalBus> signalBus,
-                   std::shared_ptr<Scripts::Utilities::LogService::ILogService> logService_)
+                   std::shared_ptr<::Grundwerk::Scripts::Utilities::LogService::ILogService> logService_)
         : TBase(std::move(signalBus)), logService(std::move(logService_)) {}
 
     using TBase::BindData;
@@ -266,7 +266,7 @@ public:
     }
 
 protected:
-    std::shared_ptr<Scripts::Utilities::LogService::ILogService> logService;
+    std::shared_ptr<::Grundwerk::Scripts::Utilities::LogService::ILogService> logService;
     std::shared_ptr<TModel> Model;
 
     BOOST_DESCRIBE_CLASS(ModelPresenter, (TBase, IScreenPresenterWithModel<TModel>), (), (), ())
