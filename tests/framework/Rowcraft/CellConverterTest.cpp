@@ -23,6 +23,7 @@
 #include "framework/Rowcraft/BlueprintReader/Converter/TypeConversion/ScalarConverters.h"
 #include "framework/Rowcraft/BlueprintReader/Converter/TypeConversion/TupleConverters.h"
 #include "framework/Rowcraft/BlueprintReader/CsvHelper.h"
+#include "tests/framework/Rowcraft/CellCases.h"
 
 namespace ConverterProbe {
 
@@ -73,6 +74,7 @@ namespace {
 
 using namespace ConverterProbe;
 using namespace TypeConversion;
+using namespace Testing;
 using Engine::TypeOf;
 
 // Circle is registered with a JSON hook, as the JSON glue gives described types; Square is
@@ -92,59 +94,6 @@ void RegisterShapes() {
 std::string ConversionError(const std::string& text, Engine::Type type) {
     return "The conversion cannot be performed.\n    Text: '" + text +
            "'\n    MemberType: " + type->FullName() + "\n";
-}
-
-struct CellCase {
-    std::string name;
-    Engine::Type type;
-    std::string text;
-    std::function<void(const Value&)> check;  // for a case that reads
-    std::string errorKind, error;             // for a case that fails
-};
-
-template <class T>
-CellCase Reads(std::string name, std::string text, T expected) {
-    DescribeCellType<T>();
-    return {std::move(name),
-            TypeOf<T>(),
-            std::move(text),
-            [expected](const Value& v) {
-                ASSERT_TRUE(v.HasValue());
-                EXPECT_EQ(v.As<T>(), expected);
-            },
-            "",
-            ""};
-}
-
-template <class T>
-CellCase ReadsWhere(std::string name, std::string text, std::function<bool(const T&)> holds) {
-    DescribeCellType<T>();
-    return {std::move(name),
-            TypeOf<T>(),
-            std::move(text),
-            [holds](const Value& v) {
-                ASSERT_TRUE(v.HasValue());
-                EXPECT_TRUE(holds(v.As<T>()));
-            },
-            "",
-            ""};
-}
-
-template <class T>
-CellCase ReadsNoValue(std::string name, std::string text) {
-    DescribeCellType<T>();
-    return {std::move(name),
-            TypeOf<T>(),
-            std::move(text),
-            [](const Value& v) { EXPECT_FALSE(v.HasValue()); },
-            "",
-            ""};
-}
-
-template <class T>
-CellCase Fails(std::string name, std::string text, std::string kind, std::string error) {
-    DescribeCellType<T>();
-    return {std::move(name), TypeOf<T>(), std::move(text), nullptr, std::move(kind), std::move(error)};
 }
 
 template <class T>
@@ -306,26 +255,10 @@ std::vector<CellCase> CellCases() {
     };
 }
 
-void PrintTo(const CellCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class CellConversion : public ::testing::TestWithParam<CellCase> {};
 
 TEST_P(CellConversion, FromText) {
-    const CellCase& c = GetParam();
-    auto converter = CsvHelper::GetTypeConverter(c.type);
-    if (c.check) {
-        c.check(converter->ConvertFromString(c.text, c.type));
-        return;
-    }
-    try {
-        converter->ConvertFromString(c.text, c.type);
-        ADD_FAILURE() << "no error";
-    } catch (const std::exception& e) {
-        EXPECT_EQ(Engine::ExceptionKindName(e), c.errorKind);
-        EXPECT_EQ(e.what(), c.error);
-    }
+    CheckCellCase(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, CellConversion, ::testing::ValuesIn(CellCases()),

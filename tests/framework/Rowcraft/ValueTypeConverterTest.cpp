@@ -16,6 +16,7 @@
 #include "framework/Rowcraft/BlueprintReader/CsvHelper.h"
 #include "framework/Rowcraft/BlueprintReader/GenericBlueprintReaderByRow.h"
 #include "framework/Rowcraft/BlueprintReader/RegisterBlueprintType.h"
+#include "tests/framework/Rowcraft/CellCases.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace ValueCellProbe {
@@ -51,44 +52,10 @@ using Engine::Vector3;
 
 const char* const kGuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
 
-struct Case {
-    std::string name;
-    Engine::Type type;
-    std::string text;
-    std::function<void(const Value&)> check;  // reads
-    std::string errorKind, error;             // fails
-};
-
-template <class T>
-Case Reads(std::string name, std::string text, T expected) {
-    DescribeCellType<T>();
-    return {std::move(name),
-            TypeOf<T>(),
-            std::move(text),
-            [expected](const Value& v) {
-                ASSERT_TRUE(v.HasValue());
-                EXPECT_EQ(v.As<T>(), expected);
-            },
-            "",
-            ""};
-}
-
-template <class T>
-Case ReadsNoValue(std::string name, std::string text) {
-    DescribeCellType<T>();
-    return {std::move(name),
-            TypeOf<T>(),
-            std::move(text),
-            [](const Value& v) { EXPECT_FALSE(v.HasValue()); },
-            "",
-            ""};
-}
-
-template <class T>
-Case Fails(std::string name, std::string text, std::string kind, std::string error) {
-    DescribeCellType<T>();
-    return {std::move(name), TypeOf<T>(), std::move(text), nullptr, std::move(kind), std::move(error)};
-}
+using Case = Testing::CellCase;
+using Testing::Fails;
+using Testing::Reads;
+using Testing::ReadsNoValue;
 
 const std::string kMissingPart = "Index was outside the bounds of the array.";
 const std::string kBadNumber = "Input string was not in a correct format.";
@@ -146,26 +113,10 @@ std::vector<Case> Cases() {
     };
 }
 
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class ValueCell : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ValueCell, FromText) {
-    const Case& c = GetParam();
-    auto converter = CsvHelper::GetTypeConverter(c.type);
-    if (c.check) {
-        c.check(converter->ConvertFromString(c.text, c.type));
-        return;
-    }
-    try {
-        converter->ConvertFromString(c.text, c.type);
-        ADD_FAILURE() << "no error";
-    } catch (const std::exception& e) {
-        EXPECT_EQ(Engine::ExceptionKindName(e), c.errorKind);
-        EXPECT_EQ(e.what(), c.error);
-    }
+    Testing::CheckCellCase(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernel, ValueCell, ::testing::ValuesIn(Cases()),
