@@ -30,6 +30,35 @@ bool Covers(const SequenceClip& clip, double time, double duration) {
     return clip.End() >= duration - kEpsilon && time >= duration - kEpsilon;
 }
 
+// The frame a clip's behaviour hears at sequence time `time`, and its track mixer's. The slot types
+// are the player's own graph slots.
+template <class TTrackSlot, class TClipSlot>
+ClipFrame FrameOfClip(SequencePlayer* player, const TTrackSlot& ts, const TClipSlot& cs, Object* binding,
+                      double time) {
+    ClipFrame f;
+    f.player = player;
+    f.track = ts.track;
+    f.clip = cs.clip;
+    f.binding = binding;
+    f.time = time;
+    f.localTime = cs.clip->clipIn + (time - cs.clip->start);
+    f.duration = cs.clip->duration;
+    f.weight = cs.inside ? 1.0f : 0.0f;
+    return f;
+}
+
+template <class TTrackSlot>
+MixerFrame FrameOfMixer(SequencePlayer* player, const TTrackSlot& ts, Object* binding, double time) {
+    MixerFrame f;
+    f.player = player;
+    f.track = ts.track;
+    f.binding = binding;
+    f.time = time;
+    f.weights = &ts.weights;
+    f.inputs = &ts.inputs;
+    return f;
+}
+
 }  // namespace
 
 struct SequencePlayer::Graph {
@@ -263,25 +292,12 @@ void SequencePlayer::BuildGraph() {
     graph_ = graph;
 
     auto clipFrame = [&](Graph::TrackSlot& ts, Graph::ClipSlot& cs) {
-        ClipFrame f;
-        f.player = this;
-        f.track = ts.track;
-        f.clip = cs.clip;
-        f.binding = GetGenericBinding(*ts.track);
-        f.time = time_;
-        f.localTime = cs.clip->clipIn;
-        f.duration = cs.clip->duration;
+        ClipFrame f = FrameOfClip(this, ts, cs, GetGenericBinding(*ts.track), time_);
+        f.localTime = cs.clip->clipIn;  // nothing has played yet
         return f;
     };
     auto mixerFrame = [&](Graph::TrackSlot& ts) {
-        MixerFrame f;
-        f.player = this;
-        f.track = ts.track;
-        f.binding = GetGenericBinding(*ts.track);
-        f.time = time_;
-        f.weights = &ts.weights;
-        f.inputs = &ts.inputs;
-        return f;
+        return FrameOfMixer(this, ts, GetGenericBinding(*ts.track), time_);
     };
     // Every behaviour and mixer is created before any starts.
     for (int pass = 0; pass < 2; ++pass) {
@@ -305,26 +321,10 @@ void SequencePlayer::TearDown(Graph& graph) {
     graph.alive = false;
     const double time = graph.lastTime;
     auto clipFrame = [&](Graph::TrackSlot& ts, Graph::ClipSlot& cs) {
-        ClipFrame f;
-        f.player = this;
-        f.track = ts.track;
-        f.clip = cs.clip;
-        f.binding = GetGenericBinding(*ts.track);
-        f.time = time;
-        f.localTime = cs.clip->clipIn + (time - cs.clip->start);
-        f.duration = cs.clip->duration;
-        f.weight = cs.inside ? 1.0f : 0.0f;
-        return f;
+        return FrameOfClip(this, ts, cs, GetGenericBinding(*ts.track), time);
     };
     auto mixerFrame = [&](Graph::TrackSlot& ts) {
-        MixerFrame f;
-        f.player = this;
-        f.track = ts.track;
-        f.binding = GetGenericBinding(*ts.track);
-        f.time = time;
-        f.weights = &ts.weights;
-        f.inputs = &ts.inputs;
-        return f;
+        return FrameOfMixer(this, ts, GetGenericBinding(*ts.track), time);
     };
     for (auto& ts : graph.tracks)
         for (auto& cs : ts.clips) {
@@ -353,15 +353,7 @@ void SequencePlayer::PlayInsideClips(Graph& graph, bool play) {
             if (!cs.inside || cs.playing == play) continue;
             cs.playing = play;
             if (!cs.behaviour) continue;
-            ClipFrame f;
-            f.player = this;
-            f.track = ts.track;
-            f.clip = cs.clip;
-            f.binding = GetGenericBinding(*ts.track);
-            f.time = graph.lastTime;
-            f.localTime = cs.clip->clipIn + (graph.lastTime - cs.clip->start);
-            f.duration = cs.clip->duration;
-            f.weight = 1.0f;
+            ClipFrame f = FrameOfClip(this, ts, cs, GetGenericBinding(*ts.track), graph.lastTime);
             f.firstFrame = !graph.evaluated;
             f.playing = play;
             Guard([&] { play ? cs.behaviour->OnBehaviourPlay(f) : cs.behaviour->OnBehaviourPause(f); });
@@ -388,16 +380,8 @@ void SequencePlayer::EvaluateAt(double time, double delta, bool wrapped, bool st
         const bool muted = ts.track->MutedInHierarchy();
         Object* binding = GetGenericBinding(*ts.track);
         auto frameOf = [&](Graph::ClipSlot& cs) {
-            ClipFrame f;
-            f.player = this;
-            f.track = ts.track;
-            f.clip = cs.clip;
-            f.binding = binding;
-            f.time = time;
-            f.localTime = cs.clip->clipIn + (time - cs.clip->start);
-            f.duration = cs.clip->duration;
+            ClipFrame f = FrameOfClip(this, ts, cs, binding, time);
             f.deltaTime = first ? 0.0 : delta;
-            f.weight = cs.inside ? 1.0f : 0.0f;
             f.firstFrame = first;
             f.justEntered = cs.justEntered;
             f.playing = playing;
@@ -431,16 +415,10 @@ void SequencePlayer::EvaluateAt(double time, double delta, bool wrapped, bool st
             if (!live()) return;
         }
         if (ts.mixer && !muted) {
-            MixerFrame f;
-            f.player = this;
-            f.track = ts.track;
-            f.binding = binding;
-            f.time = time;
+            MixerFrame f = FrameOfMixer(this, ts, binding, time);
             f.deltaTime = first ? 0.0 : delta;
             f.firstFrame = first;
             f.playing = playing;
-            f.weights = &ts.weights;
-            f.inputs = &ts.inputs;
             Guard([&] { ts.mixer->ProcessFrame(f); });
             if (!live()) return;
         }
