@@ -1,5 +1,6 @@
-// Reading a generated table of 100,000 rows by 10 typed columns: tokenizing alone, and into
-// typed records, so that the cost of cell conversion shows as the difference.
+// Reading a generated table of 100,000 rows by 10 typed columns: a plain byte loop that finds
+// the cell boundaries (no quoting), tokenizing alone, and into typed records, all over the same
+// bytes, so that the cost of the tokenizer and of cell conversion shows as the differences.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -62,6 +63,27 @@ const std::string& TableText() {
     }();
     return text;
 }
+
+// The floor for the tokenizer: one pass over the bytes that ends a cell at every delimiter and
+// line feed, with no quotes, comments or checks.
+void BM_ByteLoop(benchmark::State& state) {
+    const std::string& text = TableText();
+    for (auto _ : state) {
+        size_t cells = 0, begin = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            char c = text[i];
+            if (c == ',' || c == '\n') {
+                cells += i - begin;
+                begin = i + 1;
+            }
+        }
+        benchmark::DoNotOptimize(cells);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.counters["rows"] =
+        benchmark::Counter(static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ByteLoop)->Unit(benchmark::kMillisecond);
 
 void BM_TokenizeOnly(benchmark::State& state) {
     const std::string& text = TableText();
