@@ -1,14 +1,22 @@
 #include "framework/Rowcraft/BlueprintReader/CsvReader.h"
 
+#include <atomic>
 #include <string>
 
 #include "engine/Kernel/Errors.h"
 
 namespace Rowcraft::BlueprintReader {
 
+namespace {
+std::atomic<uint64_t> nextHeaderId{1};
+}
+
 CsvReader::CsvReader(std::string_view text, CsvReaderOptions options) : text_(text), options_(options) {
     // Spreadsheet exports often start with a byte-order mark; it would stick to the first header.
     if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+    endsCell_[static_cast<unsigned char>(options_.Delimiter)] = true;
+    endsCell_[static_cast<unsigned char>('\n')] = true;
+    endsCell_[static_cast<unsigned char>('\r')] = true;
 }
 
 bool CsvReader::Read() {
@@ -21,6 +29,7 @@ bool CsvReader::Read() {
             header_.emplace_back(GetField(i));
             headerIndex_.try_emplace(header_.back(), i);
         }
+        headerId_ = nextHeaderId.fetch_add(1, std::memory_order_relaxed);
     }
     return ReadRow();
 }
@@ -38,14 +47,10 @@ int CsvReader::GetFieldIndex(std::string_view name) const {
     return it->second;
 }
 
-std::string_view CsvReader::GetField(int index) const {
-    if (index < 0 || index >= FieldCount())
-        throw Engine::IndexOutOfRangeException("Field index " + std::to_string(index) +
-                                               " is out of range: the row has " +
-                                               std::to_string(fields_.size()) + " fields.");
-    const Span& s = fields_[static_cast<size_t>(index)];
-    return s.unescaped ? std::string_view(scratch_).substr(s.begin, s.length)
-                       : text_.substr(s.begin, s.length);
+void CsvReader::FailIndex(int index) const {
+    throw Engine::IndexOutOfRangeException("Field index " + std::to_string(index) +
+                                           " is out of range: the row has " + std::to_string(fields_.size()) +
+                                           " fields.");
 }
 
 void CsvReader::Dispose() {
@@ -78,27 +83,33 @@ bool CsvReader::ReadRow() {
 }
 
 void CsvReader::ReadCells() {
+    // Locals rather than members in the loop: the compiler cannot keep members in registers
+    // across the stores into fields_.
+    const char* const data = text_.data();
+    const size_t size = text_.size();
     const char delimiter = options_.Delimiter;
+    const char quote = options_.Quote;
+    size_t pos = pos_;
     for (;;) {
-        if (pos_ < text_.size() && text_[pos_] == options_.Quote) {
+        if (pos < size && data[pos] == quote) {
+            pos_ = pos;
             ReadQuotedCell();
+            pos = pos_;
         } else {
-            size_t begin = pos_;
-            while (pos_ < text_.size()) {
-                char c = text_[pos_];
-                if (c == delimiter || c == '\n' || c == '\r') break;
-                ++pos_;
-            }
-            fields_.push_back({begin, pos_ - begin, false});
+            size_t begin = pos;
+            while (pos < size && !endsCell_[static_cast<unsigned char>(data[pos])]) ++pos;
+            fields_.push_back({begin, pos - begin, false});
         }
-        if (pos_ >= text_.size()) return;
-        if (text_[pos_] == delimiter) {
-            ++pos_;
+        if (pos >= size) break;
+        if (data[pos] == delimiter) {
+            ++pos;
             continue;
         }
-        SkipLineBreak();
-        return;
+        if (data[pos] == '\r' && pos + 1 < size && data[pos + 1] == '\n') ++pos;
+        ++pos;
+        break;
     }
+    pos_ = pos;
 }
 
 void CsvReader::ReadQuotedCell() {

@@ -7,6 +7,8 @@
 // "\n", "\r\n" or "\r". Nothing is trimmed and a '"' inside an unquoted cell is kept as it is.
 // A quoted cell that is never closed, or text after the closing quote of a cell, is refused
 // with a FormatException naming the line.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,6 +38,10 @@ public:
     virtual int FieldCount() const = 0;
     // Lets go of the text; Read answers false afterwards.
     virtual void Dispose() = 0;
+    // A number, unique in the process, for the header row the cursor reads under, so that a
+    // reader can find its columns once per table instead of on every row; 0 when the cursor
+    // cannot tell (columns are then looked up by name on every row).
+    virtual uint64_t HeaderId() const { return 0; }
 };
 
 // Reads a text held by the caller, which must outlive the reader.
@@ -45,9 +51,14 @@ public:
 
     bool Read() override;
     int GetFieldIndex(std::string_view name) const override;
-    std::string_view GetField(int index) const override;
+    std::string_view GetField(int index) const override {
+        if (index < 0 || static_cast<size_t>(index) >= fields_.size()) FailIndex(index);
+        const Span& s = fields_[static_cast<size_t>(index)];
+        return {(s.unescaped ? scratch_.data() : text_.data()) + s.begin, s.length};
+    }
     int FieldCount() const override { return static_cast<int>(fields_.size()); }
     void Dispose() override;
+    uint64_t HeaderId() const override { return headerId_; }
 
     const std::vector<std::string>& HeaderRecord() const { return header_; }
 
@@ -68,12 +79,16 @@ private:
     void ReadQuotedCell();
     void SkipLineBreak();
     [[noreturn]] void Fail(const std::string& what) const;
+    [[noreturn]] void FailIndex(int index) const;
 
     std::string_view text_;
     CsvReaderOptions options_;
     size_t pos_ = 0;
     bool headerRead_ = false;
     bool disposed_ = false;
+    uint64_t headerId_ = 0;
+    // The bytes that end an unquoted cell: the delimiter and the line breaks.
+    std::array<bool, 256> endsCell_{};
     std::vector<Span> fields_;
     std::string scratch_;
     std::vector<std::string> header_;
