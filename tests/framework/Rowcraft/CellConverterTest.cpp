@@ -179,6 +179,12 @@ std::vector<CellCase> CellCases() {
         ReadsNoValue<std::optional<int>>("OptionalEmpty", ""),
         FailsToConvert<std::optional<int>>("OptionalBadValue", "x"),
         Reads<std::optional<Colour>>("OptionalEnum", "Blue", std::optional<Colour>(Colour::Blue)),
+        Reads<std::optional<std::string>>("OptionalText", " x", std::optional<std::string>(" x")),
+        // The value's converter is handed the optional type, which a pair cannot be read into.
+        Fails<std::optional<std::pair<int, int>>>(
+            "OptionalPair", "1:2", "InvalidOperationException",
+            "Type " + TypeOf<std::optional<std::pair<int, int>>>()->FullName() +
+                " is not a tuple of 2 items."),
         // Arrays (optional lists): empty is no array.
         Reads<IntArray>("ArrayValues", "1,2", IntArray(std::vector<int>{1, 2})),
         ReadsNoValue<IntArray>("ArrayEmpty", ""),
@@ -193,6 +199,9 @@ std::vector<CellCase> CellCases() {
                                           "An item with the same key has already been added. Key: a"),
         Fails<std::map<std::string, int>>("MapItemWithoutPair", "a", "IndexOutOfRangeException",
                                           "Index was outside the bounds of the array."),
+        // All parts are read before keys are added: a bad value after a repeated key fails as such.
+        FailsToConvertPart<std::map<std::string, int>>("MapBadValueAfterRepeatedKey", "a:1,a:x", "x",
+                                                       TypeOf<int>()),
         Reads<std::unordered_map<int, Colour>>("UnorderedMap", "1:Red",
                                                std::unordered_map<int, Colour>{{1, Colour::Red}}),
         // Lists: always a list, empty included; parts are not trimmed.
@@ -203,6 +212,8 @@ std::vector<CellCase> CellCases() {
                                         std::vector<std::string>{"a", " b", ""}),
         Reads<std::vector<bool>>("ListOfBool", "1,false", std::vector<bool>{true, false}),
         Reads<std::vector<uint8_t>>("ListOfBytesIsNoByteArray", "10,255", std::vector<uint8_t>{10, 255}),
+        Reads<std::vector<std::optional<int>>>("ListOfOptionals", "1,,2",
+                                               std::vector<std::optional<int>>{1, std::nullopt, 2}),
         // Pairs and triples with ':'.
         Reads<std::pair<int, std::string>>("Pair", "3:x", std::pair<int, std::string>{3, "x"}),
         Reads<std::pair<int, std::string>>("PairExtraPartIgnored", "3:x:y",
@@ -485,6 +496,78 @@ TEST(TypeConverterCacheTest, ConcurrentLookupsAndInsertsKeepEveryEntry) {
     EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
     EXPECT_EQ(cache.GetConverter(TypeOf<std::vector<Colour>>()),
               cache.GetConverter(TypeOf<std::vector<Colour>>()));
+}
+
+// A converter of its own derived from a built-in one: it reads differently, so it gets no
+// writer from its base.
+class ShoutingText : public StringConverter {
+public:
+    Value ConvertFromString(std::string_view text, Engine::Type) const override {
+        return Value::Of(std::string(text) + "!");
+    }
+};
+
+TEST(CellWriterTest, WhichConvertersFillMembersStraightFromTheCell) {
+    DescribeCellType<std::vector<bool>>();
+    DescribeCellType<std::vector<Point>>();
+    DescribeCellType<std::set<std::string>>();
+    auto cached = [](Engine::Type type) { return CsvHelper::GetTypeConverter(type); };
+    struct Case {
+        const char* name;
+        Engine::Type type;
+        std::shared_ptr<const ITypeConverter> converter;
+        bool writes;
+    } cases[] = {
+        {"Bool", TypeOf<bool>(), cached(TypeOf<bool>()), true},
+        {"Int", TypeOf<int>(), cached(TypeOf<int>()), true},
+        {"ULong", TypeOf<uint64_t>(), cached(TypeOf<uint64_t>()), true},
+        {"Float", TypeOf<float>(), cached(TypeOf<float>()), true},
+        {"Char", TypeOf<char16_t>(), cached(TypeOf<char16_t>()), true},
+        {"Text", TypeOf<std::string>(), cached(TypeOf<std::string>()), true},
+        {"Enum", TypeOf<Colour>(), cached(TypeOf<Colour>()), true},
+        {"Optional", TypeOf<std::optional<int>>(), cached(TypeOf<std::optional<int>>()), true},
+        {"Array", TypeOf<IntArray>(), cached(TypeOf<IntArray>()), true},
+        {"List", TypeOf<std::vector<std::string>>(), cached(TypeOf<std::vector<std::string>>()), true},
+        {"Map", TypeOf<std::map<std::string, int>>(), cached(TypeOf<std::map<std::string, int>>()), true},
+        {"Pair", TypeOf<std::pair<int, std::string>>(), cached(TypeOf<std::pair<int, std::string>>()), true},
+        {"Triple", TypeOf<std::tuple<int, int, int>>(), cached(TypeOf<std::tuple<int, int, int>>()), true},
+        {"ListOfBool", TypeOf<std::vector<bool>>(), cached(TypeOf<std::vector<bool>>()), false},
+        {"ListOfJson", TypeOf<std::vector<Point>>(), cached(TypeOf<std::vector<Point>>()), false},
+        {"OptionalPair", TypeOf<std::optional<std::pair<int, int>>>(),
+         cached(TypeOf<std::optional<std::pair<int, int>>>()), false},
+        {"Set", TypeOf<std::set<std::string>>(), cached(TypeOf<std::set<std::string>>()), false},
+        {"Json", TypeOf<Point>(), cached(TypeOf<Point>()), false},
+        {"Bytes", TypeOf<Bytes>(), cached(TypeOf<Bytes>()), false},
+        {"ConverterOfAnotherType", TypeOf<int64_t>(), cached(TypeOf<int32_t>()), false},
+        {"DerivedConverter", TypeOf<std::string>(), std::make_shared<ShoutingText>(), false},
+        {"OwnConverter", TypeOf<std::string>(), std::make_shared<MarkConverter>(), false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.converter->MakeWriter(c.type) != nullptr, c.writes);
+    }
+}
+
+// A refused text leaves the member as it was: the converter then reads it, and fails.
+template <class T>
+void ExpectRefusedKeeps(const std::string& text, const T& before) {
+    SCOPED_TRACE(text);
+    DescribeCellType<T>();
+    CellWriterPtr writer = CsvHelper::GetTypeConverter(TypeOf<T>())->MakeWriter(TypeOf<T>());
+    ASSERT_NE(writer, nullptr);
+    T member = before;
+    EXPECT_FALSE(writer->Write(text, &member));
+    EXPECT_EQ(member, before);
+}
+
+TEST(CellWriterTest, RefusedTextLeavesTheMemberAsItWas) {
+    ExpectRefusedKeeps<Colour>("300", Colour::Blue);  // written, then found past the underlying type
+    ExpectRefusedKeeps<int>("x", 7);
+    ExpectRefusedKeeps<std::optional<int>>("x", 7);
+    ExpectRefusedKeeps<std::vector<int>>("1,x", {5});
+    ExpectRefusedKeeps<std::map<std::string, int>>("b:2,b:3", {{"a", 1}});
+    ExpectRefusedKeeps<std::pair<int, std::string>>("3", {1, "y"});
+    ExpectRefusedKeeps<IntArray>("1,,2", IntArray(std::vector<int>{4}));
 }
 
 TEST(CellConverterTest, JsonConverterPassesItsErrorsThrough) {

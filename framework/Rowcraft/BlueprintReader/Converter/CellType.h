@@ -11,6 +11,8 @@
 #include <boost/mp11.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -28,6 +30,8 @@
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/TypeRegistry.h"
+#include "framework/Rowcraft/BlueprintReader/Converter/CellWriter.h"
+#include "framework/Rowcraft/BlueprintReader/Converter/TypeConversion/CellText.h"
 #include "framework/Rowcraft/BlueprintReader/Converter/Value.h"
 #include "framework/Rowcraft/BlueprintReader/IBlueprintCollection.h"
 
@@ -69,6 +73,21 @@ public:
     // first), each with how many bases up it is declared (0 for the type's own). Empty for
     // other types.
     virtual const std::vector<std::pair<std::string, int>>& DeclaredMembers() const = 0;
+
+    // Writers that build an object of this type from its cell out of writers for its parts,
+    // for the container converters; none when the type has another shape or a part has no
+    // writer. Each reads as its converter does and refuses what the converter would fail on.
+    // Optional: empty text gives none, other text goes to `value`.
+    virtual CellWriterPtr OptionalWriter(CellWriterPtr value) const = 0;
+    // A std::vector (not of bool): empty text gives the empty list, other text one element per
+    // part between delimiters.
+    virtual CellWriterPtr ListWriter(char delimiter, CellWriterPtr element) const = 0;
+    // A map: empty text gives the empty map, other text one entry per part between `item`
+    // delimiters, the key before its first `pair` delimiter and the value up to the next.
+    virtual CellWriterPtr MapWriter(char item, char pair, CellWriterPtr key, CellWriterPtr value) const = 0;
+    // A pair or tuple: empty text gives the empty one, other text its items from the first
+    // parts between delimiters.
+    virtual CellWriterPtr TupleWriter(char delimiter, std::vector<CellWriterPtr> items) const = 0;
 };
 
 // The cell types made so far, for every thread. Entries are never removed.
@@ -305,6 +324,121 @@ void CollectMembers(std::vector<std::pair<std::string, int>>& out, int depth) {
     boost::mp11::mp_for_each<describe_members<T, mod_private>>(add);
 }
 
+// The in-place writers of the container shapes. Each builds its value aside and moves it into
+// the target only when every part was read, as the converters build theirs.
+template <class T>
+class OptionalWriterOf final : public CellWriter {
+public:
+    explicit OptionalWriterOf(CellWriterPtr value) : value_(std::move(value)) {}
+    bool Write(std::string_view text, void* target) const override {
+        T& out = *static_cast<T*>(target);
+        if (text.empty()) {
+            out.reset();
+            return true;
+        }
+        typename T::value_type value{};
+        if (!value_->Write(text, &value)) return false;
+        out = std::move(value);
+        return true;
+    }
+
+private:
+    CellWriterPtr value_;
+};
+
+template <class T>
+class ListWriterOf final : public CellWriter {
+public:
+    ListWriterOf(char delimiter, CellWriterPtr element)
+        : delimiter_(delimiter), element_(std::move(element)) {}
+    bool Write(std::string_view text, void* target) const override {
+        T list;
+        if (!text.empty()) {
+            list.reserve(1 + static_cast<size_t>(std::count(text.begin(), text.end(), delimiter_)));
+            bool read = TypeConversion::ForEachPart(text, delimiter_, [&](std::string_view part) {
+                list.emplace_back();
+                return element_->Write(part, &list.back());
+            });
+            if (!read) return false;
+        }
+        *static_cast<T*>(target) = std::move(list);
+        return true;
+    }
+
+private:
+    char delimiter_;
+    CellWriterPtr element_;
+};
+
+template <class T>
+class MapWriterOf final : public CellWriter {
+public:
+    MapWriterOf(char item, char pair, CellWriterPtr key, CellWriterPtr value)
+        : item_(item), pair_(pair), key_(std::move(key)), value_(std::move(value)) {}
+    bool Write(std::string_view text, void* target) const override {
+        T map;
+        if (!text.empty()) {
+            bool read = TypeConversion::ForEachPart(text, item_, [&](std::string_view entry) {
+                size_t split = TypeConversion::FindChar(entry, pair_);
+                if (split == std::string_view::npos) return false;
+                std::string_view rest = entry.substr(split + 1);
+                typename T::key_type key{};
+                typename T::mapped_type value{};
+                if (!key_->Write(entry.substr(0, split), &key) ||
+                    !value_->Write(rest.substr(0, TypeConversion::FindChar(rest, pair_)), &value))
+                    return false;
+                return map.try_emplace(std::move(key), std::move(value)).second;  // a repeated key is refused
+            });
+            if (!read) return false;
+        }
+        *static_cast<T*>(target) = std::move(map);
+        return true;
+    }
+
+private:
+    char item_, pair_;
+    CellWriterPtr key_, value_;
+};
+
+template <class T>
+class TupleWriterOf final : public CellWriter {
+    static constexpr size_t kItems = std::tuple_size_v<T>;
+
+public:
+    TupleWriterOf(char delimiter, std::vector<CellWriterPtr> items)
+        : delimiter_(delimiter), items_(std::move(items)) {}
+    bool Write(std::string_view text, void* target) const override {
+        T& out = *static_cast<T*>(target);
+        if (text.empty()) {
+            out = T{};
+            return true;
+        }
+        std::array<std::string_view, kItems> texts;
+        size_t found = 0;
+        TypeConversion::ForEachPart(text, delimiter_, [&](std::string_view part) {
+            texts[found++] = part;
+            return found < kItems;
+        });
+        if (found < kItems) return false;
+        T value{};
+        bool read = true;
+        boost::mp11::mp_for_each<boost::mp11::mp_iota_c<kItems>>([&](auto I) {
+            constexpr size_t i = decltype(I)::value;
+            read = read && items_[i]->Write(texts[i], &std::get<i>(value));
+        });
+        if (!read) return false;
+        out = std::move(value);
+        return true;
+    }
+
+private:
+    char delimiter_;
+    std::vector<CellWriterPtr> items_;
+};
+
+template <class T>
+constexpr bool kFillable = std::is_default_constructible_v<T>&& std::is_move_assignable_v<T>;
+
 }  // namespace detail
 
 template <class T>
@@ -475,6 +609,56 @@ public:
     }
 
     const std::vector<std::pair<std::string, int>>& DeclaredMembers() const override { return members_; }
+
+    CellWriterPtr OptionalWriter(CellWriterPtr value) const override {
+        if constexpr (detail::kIsOptional<T>) {
+            if constexpr (detail::kFillable<typename T::value_type>) {
+                if (value) return std::make_unique<detail::OptionalWriterOf<T>>(std::move(value));
+            }
+        }
+        (void)value;
+        return nullptr;
+    }
+
+    CellWriterPtr ListWriter(char delimiter, CellWriterPtr element) const override {
+        if constexpr (detail::kIsVector<T>) {
+            using E = typename T::value_type;
+            if constexpr (!std::is_same_v<E, bool> && detail::kFillable<E>) {
+                if (element) return std::make_unique<detail::ListWriterOf<T>>(delimiter, std::move(element));
+            }
+        }
+        (void)delimiter;
+        (void)element;
+        return nullptr;
+    }
+
+    CellWriterPtr MapWriter(char item, char pair, CellWriterPtr key, CellWriterPtr value) const override {
+        if constexpr (detail::kIsMap<T>) {
+            if constexpr (detail::kFillable<typename T::key_type> &&
+                          detail::kFillable<typename T::mapped_type>) {
+                if (key && value)
+                    return std::make_unique<detail::MapWriterOf<T>>(item, pair, std::move(key),
+                                                                    std::move(value));
+            }
+        }
+        (void)item;
+        (void)pair;
+        (void)key;
+        (void)value;
+        return nullptr;
+    }
+
+    CellWriterPtr TupleWriter(char delimiter, std::vector<CellWriterPtr> items) const override {
+        if constexpr (detail::kIsTuple<T> && detail::kFillable<T>) {
+            bool complete =
+                items.size() == std::tuple_size_v<T> &&
+                std::all_of(items.begin(), items.end(), [](const CellWriterPtr& w) { return w != nullptr; });
+            if (complete) return std::make_unique<detail::TupleWriterOf<T>>(delimiter, std::move(items));
+        }
+        (void)delimiter;
+        (void)items;
+        return nullptr;
+    }
 
 private:
     std::vector<Engine::Type> parts_;

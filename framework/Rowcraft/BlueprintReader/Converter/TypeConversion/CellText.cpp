@@ -7,17 +7,6 @@
 
 namespace Rowcraft::BlueprintReader::Converter::TypeConversion {
 
-bool IsWhiteSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string_view TrimWhiteSpace(std::string_view text) {
-    size_t b = 0, e = text.size();
-    while (b < e && IsWhiteSpace(text[b])) ++b;
-    while (e > b && IsWhiteSpace(text[e - 1])) --e;
-    return text.substr(b, e - b);
-}
-
 std::vector<std::string_view> Split(std::string_view text, char delimiter) {
     std::vector<std::string_view> parts;
     size_t begin = 0;
@@ -95,10 +84,21 @@ std::optional<T> ParseInteger(std::string_view text) {
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
-    if (text.empty() || !IsDigit(text[0])) return std::nullopt;
+    if (text.empty()) return std::nullopt;
+    // Digits only, as far as 64 bits reach: nineteen digits always fit, longer texts (leading
+    // zeros) are checked digit by digit.
     uint64_t magnitude = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    const bool checked = text.size() > 19;
+    for (char c : text) {
+        auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
+        if (digit > 9) return std::nullopt;
+        if (!checked) {
+            magnitude = magnitude * 10 + digit;
+        } else if (__builtin_mul_overflow(magnitude, uint64_t{10}, &magnitude) ||
+                   __builtin_add_overflow(magnitude, uint64_t{digit}, &magnitude)) {
+            return std::nullopt;
+        }
+    }
     if constexpr (std::is_signed_v<T>) {
         using U = std::make_unsigned_t<T>;
         uint64_t limit = negative ? static_cast<uint64_t>(static_cast<U>(std::numeric_limits<T>::max())) + 1
@@ -132,7 +132,7 @@ std::optional<T> ParseFloating(std::string_view text) {
     }
     std::string withoutGroups;
     std::string_view body = text;
-    if (body.find(',') != std::string_view::npos) {
+    if (FindChar(body, ',') != std::string_view::npos) {
         // Group separators may stand only in the integer part, after its first digit.
         size_t i = 0;
         for (; i < body.size(); ++i) {
@@ -145,7 +145,7 @@ std::optional<T> ParseFloating(std::string_view text) {
             withoutGroups += c;
         }
         std::string_view rest = body.substr(i);
-        if (rest.find(',') != std::string_view::npos) return std::nullopt;
+        if (FindChar(rest, ',') != std::string_view::npos) return std::nullopt;
         withoutGroups += rest;
         body = withoutGroups;
     }

@@ -1,5 +1,7 @@
 #include "framework/Rowcraft/BlueprintReader/Converter/TypeConversion/CollectionConverters.h"
 
+#include <typeinfo>
+
 #include "engine/Kernel/Errors.h"
 #include "framework/Rowcraft/BlueprintReader/Converter/CellType.h"
 #include "framework/Rowcraft/BlueprintReader/Converter/TypeConversion/CellText.h"
@@ -39,6 +41,18 @@ std::string WriteElements(const std::vector<Value>& elements, char delimiter, En
     return out;
 }
 
+// The writer of the shared cache's converter for a part of a container.
+CellWriterPtr PartWriter(Engine::Type part) {
+    return CsvHelper::GetTypeConverter(part)->MakeWriter(part);
+}
+
+// The cell type of a member type of the given kind with that many parts; null otherwise.
+const CellType* ShapedCell(Engine::Type memberType, Engine::TypeKind kind, size_t parts) {
+    if (memberType->Kind() != kind) return nullptr;
+    const CellType* cell = CellTypeRegistry::Find(memberType);
+    return cell && cell->Parts().size() == parts ? cell : nullptr;
+}
+
 // For an array member the optional around the list; null when the member is a plain list.
 const CellType* OptionalAround(Engine::Type memberType) {
     return memberType->Kind() == Engine::TypeKind::Optional ? &CellTypeRegistry::Require(memberType)
@@ -58,6 +72,17 @@ Value ArrayGenericConverter::ConvertFromString(std::string_view text, Engine::Ty
     return optional->Compose(std::move(parts));
 }
 
+CellWriterPtr ArrayGenericConverter::MakeWriter(Engine::Type memberType) const {
+    // Derived converters may read differently; an array converter given a plain list gives no
+    // value for an empty cell, which no writer does.
+    if (typeid(*this) != typeid(ArrayGenericConverter)) return nullptr;
+    const CellType* optional = ShapedCell(memberType, Engine::TypeKind::Optional, 1);
+    if (!optional) return nullptr;
+    const CellType* list = ShapedCell(optional->Parts()[0], Engine::TypeKind::List, 1);
+    if (!list) return nullptr;
+    return optional->OptionalWriter(list->ListWriter(delimiter, PartWriter(list->Parts()[0])));
+}
+
 std::string ArrayGenericConverter::ConvertToString(const Value& value, Engine::Type) const {
     if (!value.HasValue()) return {};
     const CellType* optional = OptionalAround(value.GetType());
@@ -75,6 +100,13 @@ Value ListGenericConverter::ConvertFromString(std::string_view text, Engine::Typ
     const CellType& list = CellTypeRegistry::Require(memberType);
     if (text.empty()) return list.Compose({});
     return list.Compose(ReadElements(text, delimiter, PartType(list, 0)));
+}
+
+CellWriterPtr ListGenericConverter::MakeWriter(Engine::Type memberType) const {
+    if (typeid(*this) != typeid(ListGenericConverter)) return nullptr;
+    const CellType* list = ShapedCell(memberType, Engine::TypeKind::List, 1);
+    if (!list) return nullptr;
+    return list->ListWriter(delimiter, PartWriter(list->Parts()[0]));
 }
 
 std::string ListGenericConverter::ConvertToString(const Value& value, Engine::Type) const {
@@ -98,6 +130,14 @@ Value DictionaryGenericConverter::ConvertFromString(std::string_view text, Engin
         parts.push_back(valueConverter->ConvertFromString(pair[1], valueType));
     }
     return map.Compose(std::move(parts));
+}
+
+CellWriterPtr DictionaryGenericConverter::MakeWriter(Engine::Type memberType) const {
+    if (typeid(*this) != typeid(DictionaryGenericConverter)) return nullptr;
+    const CellType* map = ShapedCell(memberType, Engine::TypeKind::Map, 2);
+    if (!map) return nullptr;
+    return map->MapWriter(delimiterItem, delimiterPair, PartWriter(map->Parts()[0]),
+                          PartWriter(map->Parts()[1]));
 }
 
 std::string DictionaryGenericConverter::ConvertToString(const Value& value, Engine::Type) const {

@@ -13,6 +13,7 @@ public:
     explicit ArrayGenericConverter(char delimiterChar = ',') : delimiter(delimiterChar) {}
     Value ConvertFromString(std::string_view text, Engine::Type memberType) const override;
     std::string ConvertToString(const Value& value, Engine::Type memberType) const override;
+    CellWriterPtr MakeWriter(Engine::Type memberType) const override;
     const char delimiter;
 };
 
@@ -23,6 +24,7 @@ public:
     explicit ListGenericConverter(char delimiterChar = ',') : delimiter(delimiterChar) {}
     Value ConvertFromString(std::string_view text, Engine::Type memberType) const override;
     std::string ConvertToString(const Value& value, Engine::Type memberType) const override;
+    CellWriterPtr MakeWriter(Engine::Type memberType) const override;
     const char delimiter;
 };
 
@@ -36,6 +38,7 @@ public:
         : delimiterItem(itemDelimiter), delimiterPair(pairDelimiter) {}
     Value ConvertFromString(std::string_view text, Engine::Type memberType) const override;
     std::string ConvertToString(const Value& value, Engine::Type memberType) const override;
+    CellWriterPtr MakeWriter(Engine::Type memberType) const override;
     const char delimiterItem;
     const char delimiterPair;
 };

@@ -12,6 +12,7 @@ public:
     explicit NullableConverter(Engine::Type type);
     Value ConvertFromString(std::string_view text, Engine::Type memberType) const override;
     std::string ConvertToString(const Value& value, Engine::Type memberType) const override;
+    CellWriterPtr MakeWriter(Engine::Type memberType) const override;
 
     Engine::Type NullableType;
     Engine::Type UnderlyingType;

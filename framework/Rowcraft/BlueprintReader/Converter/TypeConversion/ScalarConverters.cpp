@@ -1,7 +1,7 @@
 #include "framework/Rowcraft/BlueprintReader/Converter/TypeConversion/ScalarConverters.h"
 
 #include <limits>
-#include <vector>
+#include <typeinfo>
 
 #include "framework/Rowcraft/BlueprintReader/Converter/TypeConversion/CellText.h"
 
@@ -18,9 +18,10 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The code points of a UTF-8 text; false when it is not well formed.
-bool DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
-    out.clear();
+// How many code points a UTF-8 text holds, and its first; false when it is not well formed.
+bool DecodeUtf8(std::string_view text, size_t& count, char32_t& first) {
+    count = 0;
+    first = 0;
     for (size_t i = 0; i < text.size();) {
         auto b = static_cast<unsigned char>(text[i]);
         int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
@@ -33,7 +34,7 @@ bool DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
         }
         static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
         if (cp < kMin[extra] || cp > 0x10FFFF) return false;  // overlong or past Unicode
-        out.push_back(cp);
+        if (count++ == 0) first = cp;
         i += static_cast<size_t>(extra) + 1;
     }
     return true;
@@ -54,17 +55,69 @@ std::string EncodeUtf8(char32_t cp) {
     return out;
 }
 
+std::optional<bool> ReadBoolean(std::string_view text) {
+    std::string_view word = TrimWhiteSpace(text);
+    if (EqualsIgnoreCase(word, "true")) return true;
+    if (EqualsIgnoreCase(word, "false")) return false;
+    if (auto number = ParseInteger<int16_t>(text)) {
+        if (*number == 1) return true;
+        if (*number == 0) return false;
+    }
+    return std::nullopt;
+}
+
+// A text of two or more code points is trimmed first, and `text` is left trimmed then: the
+// JSON conversion gets what was tried.
+std::optional<char16_t> ReadChar(std::string_view& text) {
+    size_t count;
+    char32_t first;
+    bool wellFormed = DecodeUtf8(text, count, first);
+    if (wellFormed && count >= 2) {
+        text = TrimWhiteSpace(text);
+        wellFormed = DecodeUtf8(text, count, first);
+    }
+    if (wellFormed && count == 1 && first <= 0xFFFF) return static_cast<char16_t>(first);
+    return std::nullopt;
+}
+
+// For the writer, which must not change the cell's view.
+std::optional<char16_t> ReadCharOf(std::string_view text) {
+    return ReadChar(text);
+}
+
+std::optional<std::string_view> ReadText(std::string_view text) {
+    return text;
+}
+
+// Stores what `Read` makes of the text; a text it refuses goes to the converter.
+template <class T, auto Read>
+class ReadWriter final : public CellWriter {
+public:
+    bool Write(std::string_view text, void* target) const override {
+        auto value = Read(text);
+        if (!value) return false;
+        *static_cast<T*>(target) = *value;
+        return true;
+    }
+};
+
+// Only for the converter's own member type, and not for a class derived from the converter,
+// which may read differently.
+template <class T, auto Read, class C>
+CellWriterPtr WriterOf(const C& converter, Engine::Type memberType) {
+    if (typeid(converter) != typeid(C) || memberType != Engine::TypeOf<T>()) return nullptr;
+    return std::make_unique<ReadWriter<T, Read>>();
+}
+
 }  // namespace
 
 Value BooleanConverter::ConvertFromString(std::string_view text, Engine::Type memberType) const {
-    std::string_view word = TrimWhiteSpace(text);
-    if (EqualsIgnoreCase(word, "true")) return Value::Of(true);
-    if (EqualsIgnoreCase(word, "false")) return Value::Of(false);
-    if (auto number = ParseInteger<int16_t>(text)) {
-        if (*number == 1) return Value::Of(true);
-        if (*number == 0) return Value::Of(false);
-    }
+    if (auto value = ReadBoolean(text)) return Value::Of(*value);
     return DefaultTypeConverter::ConvertFromString(text, memberType);
+}
+
+CellWriterPtr BooleanConverter::MakeWriter(Engine::Type memberType) const {
+    return WriterOf<bool, ReadBoolean>(*this, memberType);
 }
 
 template <class T>
@@ -74,9 +127,19 @@ Value IntegerConverter<T>::ConvertFromString(std::string_view text, Engine::Type
 }
 
 template <class T>
+CellWriterPtr IntegerConverter<T>::MakeWriter(Engine::Type memberType) const {
+    return WriterOf<T, ParseInteger<T>>(*this, memberType);
+}
+
+template <class T>
 Value FloatingConverter<T>::ConvertFromString(std::string_view text, Engine::Type memberType) const {
     if (auto number = ParseFloating<T>(text)) return Value::Of<T>(*number);
     return DefaultTypeConverter::ConvertFromString(text, memberType);
+}
+
+template <class T>
+CellWriterPtr FloatingConverter<T>::MakeWriter(Engine::Type memberType) const {
+    return WriterOf<T, ParseFloating<T>>(*this, memberType);
 }
 
 template <class T>
@@ -99,15 +162,12 @@ std::string FloatingConverter<T>::ConvertToString(const Value& value, Engine::Ty
 }
 
 Value CharConverter::ConvertFromString(std::string_view text, Engine::Type memberType) const {
-    std::vector<char32_t> points;
-    bool wellFormed = DecodeUtf8(text, points);
-    if (wellFormed && points.size() >= 2) {
-        text = TrimWhiteSpace(text);
-        wellFormed = DecodeUtf8(text, points);
-    }
-    if (wellFormed && points.size() == 1 && points[0] <= 0xFFFF)
-        return Value::Of(static_cast<char16_t>(points[0]));
+    if (auto character = ReadChar(text)) return Value::Of(*character);
     return DefaultTypeConverter::ConvertFromString(text, memberType);
+}
+
+CellWriterPtr CharConverter::MakeWriter(Engine::Type memberType) const {
+    return WriterOf<char16_t, ReadCharOf>(*this, memberType);
 }
 
 std::string CharConverter::ConvertToString(const Value& value, Engine::Type memberType) const {
@@ -118,6 +178,10 @@ std::string CharConverter::ConvertToString(const Value& value, Engine::Type memb
 
 Value StringConverter::ConvertFromString(std::string_view text, Engine::Type) const {
     return Value::Of(std::string(text));
+}
+
+CellWriterPtr StringConverter::MakeWriter(Engine::Type memberType) const {
+    return WriterOf<std::string, ReadText>(*this, memberType);
 }
 
 std::string StringConverter::ConvertToString(const Value& value, Engine::Type memberType) const {

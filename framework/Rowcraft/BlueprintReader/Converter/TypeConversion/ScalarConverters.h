@@ -14,6 +14,7 @@ namespace Rowcraft::BlueprintReader::Converter::TypeConversion {
 class BooleanConverter : public DefaultTypeConverter {
 public:
     Value ConvertFromString(std::string_view text, Engine::Type memberType) const override;
+    CellWriterPtr MakeWriter(Engine::Type memberType) const override;
 };
 
 // An integer of T's width and sign with optional white space and sign.
@@ -21,6 +22,7 @@ template <class T>
 class IntegerConverter : public DefaultTypeConverter {
 public:
     Value ConvertFromString(std::string_view text, Engine::Type memberType) const override;
+    CellWriterPtr MakeWriter(Engine::Type memberType) const override;
 };
 using ByteConverter = IntegerConverter<uint8_t>;
 using SByteConverter = IntegerConverter<int8_t>;
@@ -37,6 +39,7 @@ class FloatingConverter : public DefaultTypeConverter {
 public:
     Value ConvertFromString(std::string_view text, Engine::Type memberType) const override;
     std::string ConvertToString(const Value& value, Engine::Type memberType) const override;
+    CellWriterPtr MakeWriter(Engine::Type memberType) const override;
     // "R" (shortest round trip) when the type's largest value survives it, else "G9" or "G17";
     // worked out once, on first use.
     const std::string& DefaultFormat() const;
@@ -54,6 +57,7 @@ class CharConverter : public DefaultTypeConverter {
 public:
     Value ConvertFromString(std::string_view text, Engine::Type memberType) const override;
     std::string ConvertToString(const Value& value, Engine::Type memberType) const override;
+    CellWriterPtr MakeWriter(Engine::Type memberType) const override;
 };
 
 // The text itself; text of white space only is written as empty text.
@@ -61,6 +65,7 @@ class StringConverter : public DefaultTypeConverter {
 public:
     Value ConvertFromString(std::string_view text, Engine::Type memberType) const override;
     std::string ConvertToString(const Value& value, Engine::Type memberType) const override;
+    CellWriterPtr MakeWriter(Engine::Type memberType) const override;
 };
 
 }  // namespace Rowcraft::BlueprintReader::Converter::TypeConversion

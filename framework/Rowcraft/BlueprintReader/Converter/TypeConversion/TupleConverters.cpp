@@ -1,5 +1,7 @@
 #include "framework/Rowcraft/BlueprintReader/Converter/TypeConversion/TupleConverters.h"
 
+#include <typeinfo>
+
 #include "engine/Kernel/Errors.h"
 #include "framework/Rowcraft/BlueprintReader/Converter/CellType.h"
 #include "framework/Rowcraft/BlueprintReader/Converter/TypeConversion/CellText.h"
@@ -29,6 +31,18 @@ Value TupleGenericConverter::ConvertFromString(std::string_view text, Engine::Ty
         parts.push_back(CsvHelper::GetTypeConverter(itemType)->ConvertFromString(texts[i], itemType));
     }
     return cell.Compose(std::move(parts));
+}
+
+CellWriterPtr TupleGenericConverter::MakeWriter(Engine::Type memberType) const {
+    // Derived converters may read differently.
+    if (typeid(*this) != typeid(PairGenericConverter) && typeid(*this) != typeid(Tuple3GenericConverter))
+        return nullptr;
+    const CellType* cell = CellTypeRegistry::Find(memberType);
+    if (!cell || cell->Parts().size() != items_) return nullptr;
+    std::vector<CellWriterPtr> items;
+    for (Engine::Type item : cell->Parts())
+        items.push_back(CsvHelper::GetTypeConverter(item)->MakeWriter(item));
+    return cell->TupleWriter(delimiterPair, std::move(items));
 }
 
 std::string TupleGenericConverter::ConvertToString(const Value& value, Engine::Type) const {

@@ -10,6 +10,7 @@ class TupleGenericConverter : public DefaultTypeConverter {
 public:
     Value ConvertFromString(std::string_view text, Engine::Type memberType) const override;
     std::string ConvertToString(const Value& value, Engine::Type memberType) const override;
+    CellWriterPtr MakeWriter(Engine::Type memberType) const override;
     const char delimiterPair;
 
 protected:
