@@ -115,7 +115,9 @@ public:
         auto& reader = Reader();
         auto [isNew, record] = reader.GetRecord(row);
         if (!isNew) return;
-        Add(CsvHelper::GetField<TKey>(row, reader.RequireKey()), std::move(record));
+        TKey key{};
+        if (!reader.ReadKey(row, &key)) key = CsvHelper::GetField<TKey>(row, reader.RequireKey());
+        Add(std::move(key), std::move(record));
     }
     void Add(TKey key, std::shared_ptr<TRecord> record) {
         auto [it, added] = index_.try_emplace(key, entries_.size());
@@ -175,7 +177,8 @@ protected:
     BlueprintRecordReaderOf<TRecord>& Reader() const {
         if (!reader_)
             reader_ = std::make_unique<BlueprintRecordReaderOf<TRecord>>(
-                detail::RuntimeBlueprintType(typeid(*this), Engine::TypeOf<BlueprintByRow>()));
+                detail::RuntimeBlueprintType(typeid(*this), Engine::TypeOf<BlueprintByRow>()),
+                Engine::TypeOf<TKey>());
         return *reader_;
     }
     void Reserve(size_t records) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 #include "engine/Kernel/Errors.h"
 #include "framework/Rowcraft/BlueprintReader/BlueprintErrors.h"
@@ -18,6 +19,7 @@ using Engine::TypeKind;
 struct BlueprintRecordReader::Layout {
     Engine::Type blueprintType = nullptr;
     Engine::Type recordType = nullptr;
+    Engine::Type keyType = nullptr;
     const Converter::CellType* recordCell = nullptr;
     std::vector<MemberInfo> fieldAndProperties;
     std::vector<MemberInfo> blueprintCollectionMemberInfos;
@@ -25,6 +27,21 @@ struct BlueprintRecordReader::Layout {
     std::vector<std::pair<MemberInfo, bool>> nested;
     std::string RequireKey;
     std::shared_ptr<const ICustomTypeConverter> customTypeConverter;
+    // The plan of the latest generation of the converter cache that any reader asked for.
+    mutable std::mutex planMutex;
+    mutable std::shared_ptr<const Plan> plan;
+};
+
+// The converters of the plain members, looked up once per table rather than on every cell, and
+// their writers, which fill members without making a Value.
+struct BlueprintRecordReader::Plan {
+    struct Member {
+        std::shared_ptr<const Converter::ITypeConverter> converter;  // none: looked up on every cell
+        Converter::CellWriterPtr writer;                             // none: ConvertFromString
+    };
+    uint64_t generation = 0;
+    std::vector<Member> members;  // in the order of the plain members
+    Converter::CellWriterPtr key;
 };
 
 struct BlueprintRecordReader::Nested {
@@ -42,6 +59,16 @@ Engine::Type NestedRecordType(const MemberInfo& member) {
 
 std::string Describe(const std::exception& e) {
     return Engine::ExceptionKindName(e) + ": " + e.what();
+}
+
+// The column of a header name, -1 for none. A missing column fails on the rows that reach it,
+// where the error names the member, so nothing is raised here.
+int FindColumn(const ICsvReader& row, const std::string& name) {
+    try {
+        return row.GetFieldIndex(name);
+    } catch (...) {
+        return -1;
+    }
 }
 
 }  // namespace
@@ -66,16 +93,19 @@ std::mutex& LayoutMutex() {
 }  // namespace
 
 std::shared_ptr<const BlueprintRecordReader::Layout> BlueprintRecordReader::LayoutFor(
-    Engine::Type blueprintType, Engine::Type recordType) {
-    static std::map<std::pair<Engine::Type, Engine::Type>, std::shared_ptr<const Layout>> cache;
+    Engine::Type blueprintType, Engine::Type recordType, Engine::Type keyType) {
+    using Key = std::tuple<Engine::Type, Engine::Type, Engine::Type>;
+    static std::map<Key, std::shared_ptr<const Layout>> cache;
+    const Key types{blueprintType, recordType, keyType};
     {
         std::lock_guard lock(LayoutMutex());
-        auto it = cache.find({blueprintType, recordType});
+        auto it = cache.find(types);
         if (it != cache.end()) return it->second;
     }
     auto layout = std::make_shared<Layout>();
     layout->blueprintType = blueprintType;
     layout->recordType = recordType;
+    layout->keyType = keyType;
     layout->recordCell = Converter::CellTypeRegistry::Find(recordType);
     if (auto key = recordType->GetAttribute<CsvHeaderKeyAttribute>())
         layout->RequireKey = key->HeaderKey;
@@ -95,17 +125,49 @@ std::shared_ptr<const BlueprintRecordReader::Layout> BlueprintRecordReader::Layo
     if (auto custom = recordType->GetAttribute<CustomTypeConverterAttribute>())
         layout->customTypeConverter = custom->TypeConverter;
     std::lock_guard lock(LayoutMutex());
-    return cache.try_emplace({blueprintType, recordType}, std::move(layout)).first->second;
+    return cache.try_emplace(types, std::move(layout)).first->second;
 }
 
-BlueprintRecordReader::BlueprintRecordReader(Engine::Type blueprintType, Engine::Type recordType)
-    : BlueprintRecordReader(blueprintType, recordType, std::vector<Engine::Type>{}) {}
+std::shared_ptr<const BlueprintRecordReader::Plan> BlueprintRecordReader::PlanFor(const Layout& layout,
+                                                                                  uint64_t generation) {
+    {
+        std::lock_guard lock(layout.planMutex);
+        if (layout.plan && layout.plan->generation == generation) return layout.plan;
+    }
+    // Made outside the lock: looking converters up may make and register new ones. A lookup
+    // that fails is left to the cells, whose errors name their members.
+    auto plan = std::make_shared<Plan>();
+    plan->generation = generation;
+    for (const MemberInfo& member : layout.fieldAndProperties) {
+        Plan::Member& slot = plan->members.emplace_back();
+        try {
+            slot.converter = CsvHelper::GetTypeConverter(member.MemberType);
+            slot.writer = slot.converter->MakeWriter(member.MemberType);
+        } catch (const std::exception&) {
+            slot.writer.reset();
+        }
+    }
+    if (layout.keyType) {
+        try {
+            plan->key = CsvHelper::GetTypeConverter(layout.keyType)->MakeWriter(layout.keyType);
+        } catch (const std::exception&) {
+            plan->key.reset();
+        }
+    }
+    std::lock_guard lock(layout.planMutex);
+    if (!layout.plan || layout.plan->generation < generation) layout.plan = plan;
+    return plan;
+}
 
 BlueprintRecordReader::BlueprintRecordReader(Engine::Type blueprintType, Engine::Type recordType,
-                                             std::vector<Engine::Type> chain) {
+                                             Engine::Type keyType)
+    : BlueprintRecordReader(blueprintType, recordType, keyType, std::vector<Engine::Type>{}) {}
+
+BlueprintRecordReader::BlueprintRecordReader(Engine::Type blueprintType, Engine::Type recordType,
+                                             Engine::Type keyType, std::vector<Engine::Type> chain) {
     if (!blueprintType) throw Engine::ArgumentNullException("blueprintType");
     if (!recordType) throw Engine::ArgumentNullException("recordType");
-    layout_ = LayoutFor(blueprintType, recordType);
+    layout_ = LayoutFor(blueprintType, recordType, keyType);
     // A record type that nests itself would read the same row without end.
     if (std::find(chain.begin(), chain.end(), recordType) != chain.end())
         throw Engine::InvalidOperationException("Record type " + recordType->FullName() +
@@ -116,7 +178,7 @@ BlueprintRecordReader::BlueprintRecordReader(Engine::Type blueprintType, Engine:
         nestedMemberInfoToRecordReader.push_back(
             {&member, pointer,
              std::unique_ptr<BlueprintRecordReader>(
-                 new BlueprintRecordReader(nestedType, nestedType, chain))});
+                 new BlueprintRecordReader(nestedType, nestedType, nullptr, chain))});
     }
 }
 
@@ -151,10 +213,44 @@ std::shared_ptr<void> BlueprintRecordReader::OwnedRecord(Converter::Value value)
     return copy;
 }
 
+void BlueprintRecordReader::Prepare(const ICsvReader& row) {
+    uint64_t generation = CsvHelper::Cache().Generation();
+    bool stale = !plan_ || plan_->generation != generation;
+    uint64_t header = row.HeaderId();
+    if (!stale && header != 0 && header == header_) return;
+    const auto& members = layout_->fieldAndProperties;
+    if (stale) {
+        plan_ = PlanFor(*layout_, generation);
+        cells_.resize(members.size());
+        for (size_t i = 0; i < members.size(); ++i) {
+            cells_[i].writer = plan_->members[i].writer.get();
+            cells_[i].converter = plan_->members[i].converter.get();
+        }
+    }
+    if (header != 0 && header == header_) return;
+    header_ = header;
+    for (size_t i = 0; i < members.size(); ++i)
+        cells_[i].column = header == 0 ? -1 : FindColumn(row, members[i].MemberName);
+    keyColumn_ = header == 0 ? -1 : FindColumn(row, layout_->RequireKey);
+}
+
+bool BlueprintRecordReader::KeyCellEmpty(const ICsvReader& row) const {
+    if (keyColumn_ >= 0 && keyColumn_ < row.FieldCount()) return row.GetField(keyColumn_).empty();
+    // Looked up by name, which logs why the cell cannot be read.
+    return CsvHelper::GetField(row, layout_->RequireKey).empty();
+}
+
+bool BlueprintRecordReader::ReadKey(const ICsvReader& row, void* key) const {
+    if (!plan_ || !plan_->key || header_ == 0 || row.HeaderId() != header_) return false;
+    if (keyColumn_ < 0 || keyColumn_ >= row.FieldCount()) return false;
+    return plan_->key->Write(row.GetField(keyColumn_), key);
+}
+
 std::shared_ptr<void> BlueprintRecordReader::GetRecord(ICsvReader& row) {
     if (layout_->customTypeConverter) return OwnedRecord(layout_->customTypeConverter->ConvertFromCsv(row));
+    Prepare(row);
     std::shared_ptr<void> record;
-    if (!CsvHelper::GetField(row, layout_->RequireKey).empty()) {
+    if (!KeyCellEmpty(row)) {
         record = layout_->recordType->Create();
         FillMembers(row, record.get(), record);
     }
@@ -170,17 +266,26 @@ bool BlueprintRecordReader::Fill(ICsvReader& row, void* target, const std::share
         cell.Store(std::move(value), target);
         return made;
     }
-    bool made = !CsvHelper::GetField(row, layout_->RequireKey).empty();
+    Prepare(row);
+    bool made = !KeyCellEmpty(row);
     if (made) FillMembers(row, target, owner);
     FeedSubTables(row);
     return made;
 }
 
 void BlueprintRecordReader::FillMembers(ICsvReader& row, void* target, const std::shared_ptr<void>& owner) {
-    for (const MemberInfo& member : layout_->fieldAndProperties) {
+    const auto& members = layout_->fieldAndProperties;
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        const Cell& cell = cells_[i];
+        const MemberInfo& member = members[i];
         try {
-            int index = row.GetFieldIndex(member.MemberName);
-            member.SetValue(target, CsvHelper::GetField(row, member.MemberType, index));
+            int index = cell.column >= 0 ? cell.column : row.GetFieldIndex(member.MemberName);
+            std::string_view text = row.GetField(index);
+            if (cell.writer && cell.writer->Write(text, member.Address(target))) continue;
+            std::shared_ptr<const Converter::ITypeConverter> lookedUp;
+            const Converter::ITypeConverter* converter = cell.converter;
+            if (!converter) converter = (lookedUp = CsvHelper::GetTypeConverter(member.MemberType)).get();
+            member.SetValue(target, converter->ConvertFromString(text, member.MemberType));
         } catch (const Engine::IndexOutOfRangeException& e) {
             throw FieldDontExistInBlueprint(layout_->blueprintType->FullName() + " - " + member.MemberName +
                                             "- " + Describe(e));

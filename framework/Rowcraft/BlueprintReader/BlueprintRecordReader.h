@@ -7,6 +7,7 @@
 // only feeds its sub-tables. Sub-table members (implementers of IBlueprintCollection) take the
 // record's own row and every continuation row below it; members marked with
 // NestedBlueprintAttribute are records of their own type read from the same row.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 
 #include "engine/Kernel/TypeRegistry.h"
 #include "framework/Rowcraft/BlueprintReader/Attributes.h"
+#include "framework/Rowcraft/BlueprintReader/Converter/ITypeConverter.h"
 #include "framework/Rowcraft/BlueprintReader/IBlueprintCollection.h"
 #include "framework/Rowcraft/BlueprintReader/MemberInfo.h"
 
@@ -22,8 +24,10 @@ namespace Rowcraft::BlueprintReader {
 class BlueprintRecordReader {
 public:
     // `blueprintType` is the table that owns the records: it names them in errors and is the
-    // second place looked at for the key attribute.
-    BlueprintRecordReader(Engine::Type blueprintType, Engine::Type recordType);
+    // second place looked at for the key attribute. `keyType` is the type the table keys its
+    // records by, for ReadKey; none for a list.
+    BlueprintRecordReader(Engine::Type blueprintType, Engine::Type recordType,
+                          Engine::Type keyType = nullptr);
     BlueprintRecordReader(const BlueprintRecordReader&) = delete;
     BlueprintRecordReader& operator=(const BlueprintRecordReader&) = delete;
     virtual ~BlueprintRecordReader();
@@ -33,6 +37,10 @@ public:
     // column is missing, or a converter indexed past the parts of its cell) or a plain error,
     // both with the message "<table type> - <member>- <error>".
     std::shared_ptr<void> GetRecord(ICsvReader& row);
+    // Converts the key cell of the row just handed to GetRecord into `key`, an object of the key
+    // type, as CsvHelper::GetField over the key column would; false when it cannot do so without
+    // that lookup, which the caller then makes.
+    bool ReadKey(const ICsvReader& row, void* key) const;
     // The record as rows of cell texts: its plain members, then nested records' columns, then
     // its sub-tables' rows, whose later rows start with empty cells under the record's columns.
     RawRows ToRawData(const void* record, bool containHeader = false) const;
@@ -50,16 +58,35 @@ public:
 
 private:
     struct Layout;
+    struct Plan;
     struct Nested;
-    static std::shared_ptr<const Layout> LayoutFor(Engine::Type blueprintType, Engine::Type recordType);
-    BlueprintRecordReader(Engine::Type blueprintType, Engine::Type recordType,
+    static std::shared_ptr<const Layout> LayoutFor(Engine::Type blueprintType, Engine::Type recordType,
+                                                   Engine::Type keyType);
+    static std::shared_ptr<const Plan> PlanFor(const Layout& layout, uint64_t generation);
+    BlueprintRecordReader(Engine::Type blueprintType, Engine::Type recordType, Engine::Type keyType,
                           std::vector<Engine::Type> chain);
     std::shared_ptr<void> OwnedRecord(Converter::Value value) const;
+    // Brings the converters up to date with the cache and finds the columns of a new header.
+    void Prepare(const ICsvReader& row);
+    bool KeyCellEmpty(const ICsvReader& row) const;
     bool Fill(ICsvReader& row, void* target, const std::shared_ptr<void>& owner);
     void FillMembers(ICsvReader& row, void* target, const std::shared_ptr<void>& owner);
     void FeedSubTables(ICsvReader& row);
 
     std::shared_ptr<const Layout> layout_;
+    // The converters and writers of the plain members, as of a generation of the cache.
+    std::shared_ptr<const Plan> plan_;
+    // Per plain member, from the plan and the header: its column (-1 where the header has none,
+    // or the cursor has no header id: looked up by name on every row), and its writer and
+    // converter (kept by plan_; null where the plan has none).
+    struct Cell {
+        int column = -1;
+        const Converter::CellWriter* writer = nullptr;
+        const Converter::ITypeConverter* converter = nullptr;
+    };
+    std::vector<Cell> cells_;
+    uint64_t header_ = 0;  // the header the columns were found under
+    int keyColumn_ = -1;
     // The sub-tables of the record most recently built.
     std::vector<std::shared_ptr<IBlueprintCollection>> listBlueprintCollections;
     std::vector<Nested> nestedMemberInfoToRecordReader;
@@ -68,8 +95,8 @@ private:
 template <class TRecord>
 class BlueprintRecordReaderOf : public BlueprintRecordReader {
 public:
-    explicit BlueprintRecordReaderOf(Engine::Type blueprintType)
-        : BlueprintRecordReader(blueprintType, Engine::TypeOf<TRecord>()) {}
+    explicit BlueprintRecordReaderOf(Engine::Type blueprintType, Engine::Type keyType = nullptr)
+        : BlueprintRecordReader(blueprintType, Engine::TypeOf<TRecord>(), keyType) {}
 
     // Whether the row made a new record, and that record.
     std::pair<bool, std::shared_ptr<TRecord>> GetRecord(ICsvReader& row) {

@@ -9,7 +9,7 @@
 //       BOOST_DESCRIBE_CLASS(LevelBlueprint, (Base), (), (), ())
 //   };
 //   RegisterBlueprintType<LevelBlueprint>().Attr(BlueprintReaderAttribute("Level")).Attr(CsvHeaderKeyAttribute("ID"));
-#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -31,7 +31,11 @@ public:
     Engine::Task<> DeserializeFromCsv(std::string rawCsv) override {
         this->CleanUp();
         // At most one record per line after the header.
-        this->Reserve(static_cast<size_t>(std::count(rawCsv.begin(), rawCsv.end(), '\n')));
+        size_t lines = 0;
+        for (const char *p = rawCsv.data(), *end = p + rawCsv.size();
+             (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
+            ++lines;
+        this->Reserve(lines);
         CsvReader csv(rawCsv, CsvHelper::Options());
         while (csv.Read()) this->Add(csv);
         co_return;

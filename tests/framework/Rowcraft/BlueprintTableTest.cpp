@@ -7,7 +7,9 @@
 #include "engine/Kernel/Errors.h"
 #include "framework/Rowcraft/BlueprintReader/Attributes.h"
 #include "framework/Rowcraft/BlueprintReader/BlueprintErrors.h"
+#include "framework/Rowcraft/BlueprintReader/Converter/TypeConversion/DefaultTypeConverter.h"
 #include "framework/Rowcraft/BlueprintReader/CsvHelper.h"
+#include "framework/Rowcraft/BlueprintReader/CsvReader.h"
 #include "framework/Rowcraft/BlueprintReader/GenericBlueprintReaderByCol.h"
 #include "framework/Rowcraft/BlueprintReader/GenericBlueprintReaderByRow.h"
 #include "framework/Rowcraft/BlueprintReader/RegisterBlueprintType.h"
@@ -168,6 +170,35 @@ struct Cycle {
 };
 BOOST_DESCRIBE_STRUCT(Cycle, (), (CycleId, Next))
 
+// Keyed by an enumeration, so that a converter of its own for that type serves both the member
+// and the key.
+enum class Grade { Low, High };
+BOOST_DESCRIBE_ENUM(Grade, Low, High)
+struct GradeRecord {
+    Grade Level = Grade::Low;
+    std::string Name;
+};
+BOOST_DESCRIBE_STRUCT(GradeRecord, (), (Level, Name))
+class GradeBlueprint : public GenericBlueprintReaderByRow<Grade, GradeRecord> {
+    using Base = GenericBlueprintReaderByRow<Grade, GradeRecord>;
+    BOOST_DESCRIBE_CLASS(GradeBlueprint, (Base), (), (), ())
+};
+
+// A cursor over a CSV text that cannot tell one header from another, as a cursor of the
+// reader interface need not: readers then look every column up by name on every row.
+class CursorWithoutHeaderId : public ICsvReader {
+public:
+    explicit CursorWithoutHeaderId(std::string_view text) : csv_(text) {}
+    bool Read() override { return csv_.Read(); }
+    int GetFieldIndex(std::string_view name) const override { return csv_.GetFieldIndex(name); }
+    std::string_view GetField(int index) const override { return csv_.GetField(index); }
+    int FieldCount() const override { return csv_.FieldCount(); }
+    void Dispose() override { csv_.Dispose(); }
+
+private:
+    CsvReader csv_;
+};
+
 void RegisterTables() {
     static const bool once = [] {
         RegisterBlueprintType<ItemBlueprint>().Attr(BlueprintReaderAttribute("Items"));
@@ -185,6 +216,7 @@ void RegisterTables() {
         RegisterBlueprintType<SettingsBlueprint>();
         RegisterBlueprintType<DerivedRecord>().Properties({"Marked"});
         RegisterBlueprintType<Cycle>().MemberAttr("Next", NestedBlueprintAttribute());
+        RegisterBlueprintType<GradeBlueprint>();
         return true;
     }();
     (void)once;
@@ -206,6 +238,17 @@ protected:
         Engine::Task<> task = table.DeserializeFromCsv(std::move(csv));
         EXPECT_TRUE(task.IsCompleted());
         return task.Exception();
+    }
+    // Reads a table row by row through a cursor without a header id; answers the error, if any.
+    static std::exception_ptr ReadByName(IBlueprintCollection& table, std::string_view csv) {
+        try {
+            table.CleanUp();
+            CursorWithoutHeaderId cursor(csv);
+            while (cursor.Read()) table.Add(cursor);
+            return nullptr;
+        } catch (...) {
+            return std::current_exception();
+        }
     }
     static std::string Message(const std::exception_ptr& e) {
         if (!e) return {};
@@ -395,7 +438,67 @@ TEST_F(BlueprintTableTest, MissingColumnsAndBadCells) {
         ItemBlueprint items;
         EXPECT_EQ(Message(Read(items, c.csv)), c.error);
         EXPECT_EQ(items.Count(), c.kept);
+        // The same through a cursor whose columns are looked up by name on every row.
+        ItemBlueprint byName;
+        EXPECT_EQ(Message(ReadByName(byName, c.csv)), c.error);
+        EXPECT_EQ(byName.Count(), c.kept);
     }
+}
+
+TEST_F(BlueprintTableTest, CursorWithoutHeaderIdReadsTheSame) {
+    ItemBlueprint items, byName;
+    ASSERT_EQ(Message(Read(items, kItems)), "");
+    ASSERT_EQ(Message(ReadByName(byName, kItems)), "");
+    EXPECT_EQ(byName.SerializeToRawData(), items.SerializeToRawData());
+    EXPECT_EQ(byName["sword"]->Stats->Power, 5);
+}
+
+TEST_F(BlueprintTableTest, ReReadingWithColumnsInAnotherOrder) {
+    // One table object, so one record reader for both texts, and one for its sub-tables' type.
+    ItemBlueprint items;
+    ASSERT_EQ(Message(Read(items, kItems)), "");
+    ASSERT_EQ(Message(Read(items,
+                           "Amount,RewardId,Power,StatsId,Tags,Rank,Price,Name,Id\n"
+                           "7,gem,3,s2,x,Common,4,Axe,axe\n"
+                           "8,coin,,,,,,,\n")),
+              "");
+    ASSERT_EQ(items.Keys(), (std::vector<std::string>{"axe"}));
+    auto axe = items["axe"];
+    EXPECT_EQ(axe->Name, "Axe");
+    EXPECT_EQ(axe->Price, 4);
+    EXPECT_EQ(axe->Tags, (std::vector<std::string>{"x"}));
+    EXPECT_EQ(axe->Stats->StatsId, "s2");
+    ASSERT_EQ(axe->Rewards.Keys(), (std::vector<std::string>{"gem", "coin"}));
+    EXPECT_EQ(axe->Rewards["coin"]->Amount, 8);
+}
+
+TEST_F(BlueprintTableTest, ConverterRegisteredBetweenReadsServesTheNextRead) {
+    // Every table reader keeps the converters it looked up, for members and keys alike.
+    struct HighOnly : Converter::TypeConversion::DefaultTypeConverter {
+        Converter::Value ConvertFromString(std::string_view, Engine::Type) const override {
+            return Converter::Value::Of(Grade::High);
+        }
+    };
+    struct Unregister {
+        ~Unregister() { CsvHelper::Cache().RemoveConverter(Engine::TypeOf<Grade>()); }
+    };
+    const std::string csv = "Level,Name\nLow,a\nHigh,b\n";
+    GradeBlueprint grades;
+    ASSERT_EQ(Message(Read(grades, csv)), "");
+    EXPECT_EQ(grades[Grade::Low]->Name, "a");
+    {
+        Unregister later;
+        CsvHelper::RegisterTypeConverter(Engine::TypeOf<Grade>(), std::make_shared<HighOnly>());
+        // Both rows now key as High.
+        const std::string duplicate =
+            "DuplicateKeyException: An item with the same key has already been added. Key: High";
+        EXPECT_EQ(Message(Read(grades, csv)), duplicate);
+        EXPECT_EQ(grades[Grade::High]->Name, "a");
+        GradeBlueprint fresh;
+        EXPECT_EQ(Message(Read(fresh, csv)), duplicate);
+    }
+    ASSERT_EQ(Message(Read(grades, csv)), "");
+    EXPECT_EQ(grades[Grade::High]->Name, "b");
 }
 
 TEST_F(BlueprintTableTest, MissingKeyColumnLogsEveryRowAndReadsNothing) {

@@ -37,6 +37,10 @@ public:
     // other container the EnumerableConverter; else the JSON conversion (DefaultTypeConverter).
     std::shared_ptr<const ITypeConverter> GetConverter(Engine::Type type);
 
+    // Changes whenever a registration or removal may change what GetConverter answers, so that
+    // what was looked up before can be told stale.
+    uint64_t Generation() const { return generation_.load(std::memory_order_acquire); }
+
     // The name a generic converter is stored under: the template's name ("std.set").
     static std::string GenericDefinitionOf(Engine::Type type);
 
