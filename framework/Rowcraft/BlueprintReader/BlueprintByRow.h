@@ -5,10 +5,13 @@
 //
 // Records are shared objects: a sub-table keeps taking rows into the record it belongs to, so
 // the collections hand out std::shared_ptr<TRecord>.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -99,10 +102,10 @@ public:
         static const bool described = (Converter::DescribeCellType<BlueprintByRow>(), true);
         (void)described;
     }
-    BlueprintByRow(const BlueprintByRow& other) : entries_(other.entries_), index_(other.index_) {}
+    BlueprintByRow(const BlueprintByRow& other) : entries_(other.entries_), slots_(other.slots_) {}
     BlueprintByRow& operator=(const BlueprintByRow& other) {
         entries_ = other.entries_;
-        index_ = other.index_;
+        slots_ = other.slots_;
         reader_.reset();
         return *this;
     }
@@ -120,9 +123,13 @@ public:
         Add(std::move(key), std::move(record));
     }
     void Add(TKey key, std::shared_ptr<TRecord> record) {
-        auto [it, added] = index_.try_emplace(key, entries_.size());
-        if (!added) throw Engine::DuplicateKeyException(Converter::detail::KeyText(key));
+        if ((entries_.size() + 1) * 2 > slots_.size()) Rehash(std::max<size_t>(16, slots_.size() * 2));
+        size_t slot = FirstSlot(key);
+        for (; slots_[slot] != 0; slot = (slot + 1) & (slots_.size() - 1))
+            if (entries_[slots_[slot] - 1].first == key)
+                throw Engine::DuplicateKeyException(Converter::detail::KeyText(key));
         entries_.emplace_back(std::move(key), std::move(record));
+        slots_[slot] = entries_.size();
     }
     RawRows ToRawData(bool containHeader = false) const override {
         RawRows rows;
@@ -135,25 +142,25 @@ public:
     }
     void CleanUp() override {
         entries_.clear();
-        index_.clear();
+        slots_.clear();
         if (reader_) reader_->Reset();
     }
 
     size_t Count() const { return entries_.size(); }
-    bool ContainsKey(const TKey& key) const { return index_.count(key) != 0; }
+    bool ContainsKey(const TKey& key) const { return Find(key) != nullptr; }
     bool TryGetValue(const TKey& key, std::shared_ptr<TRecord>& record) const {
-        auto it = index_.find(key);
-        if (it == index_.end()) return false;
-        record = entries_[it->second].second;
+        const Entry* entry = Find(key);
+        if (!entry) return false;
+        record = entry->second;
         return true;
     }
     // The record under the key; a KeyNotFoundException when there is none.
     std::shared_ptr<TRecord> operator[](const TKey& key) const {
-        auto it = index_.find(key);
-        if (it == index_.end())
+        const Entry* entry = Find(key);
+        if (!entry)
             throw Engine::KeyNotFoundException("The given key '" + Converter::detail::KeyText(key) +
                                                "' was not present in the dictionary.");
-        return entries_[it->second].second;
+        return entry->second;
     }
     // The entry at a position in reading order.
     const Entry& ElementAt(size_t index) const {
@@ -183,12 +190,40 @@ protected:
     }
     void Reserve(size_t records) {
         entries_.reserve(records);
-        index_.reserve(records);
+        if (records * 2 > slots_.size()) Rehash(std::bit_ceil(std::max<size_t>(16, records * 2)));
     }
 
 private:
+    // The entries are found by key through slots_: open addressing with linear probing over a
+    // power-of-two number of slots kept at most half full, each slot the position of an entry
+    // plus one (0: free). Unlike a node-based map it makes no allocation per record.
+    size_t FirstSlot(const TKey& key) const {
+        // std::hash of an integer is the integer itself: spread it over the slots.
+        uint64_t h = static_cast<uint64_t>(std::hash<TKey>{}(key));
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        return static_cast<size_t>(h) & (slots_.size() - 1);
+    }
+    const Entry* Find(const TKey& key) const {
+        if (slots_.empty()) return nullptr;
+        for (size_t slot = FirstSlot(key); slots_[slot] != 0; slot = (slot + 1) & (slots_.size() - 1)) {
+            const Entry& entry = entries_[slots_[slot] - 1];
+            if (entry.first == key) return &entry;
+        }
+        return nullptr;
+    }
+    void Rehash(size_t slots) {
+        slots_.assign(slots, 0);
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            size_t slot = FirstSlot(entries_[i].first);
+            while (slots_[slot] != 0) slot = (slot + 1) & (slots - 1);
+            slots_[slot] = i + 1;
+        }
+    }
+
     std::vector<Entry> entries_;
-    std::unordered_map<TKey, size_t> index_;
+    std::vector<size_t> slots_;
     mutable std::unique_ptr<BlueprintRecordReaderOf<TRecord>> reader_;
 };
 

@@ -501,6 +501,31 @@ TEST_F(BlueprintTableTest, ConverterRegisteredBetweenReadsServesTheNextRead) {
     EXPECT_EQ(grades[Grade::High]->Name, "b");
 }
 
+TEST_F(BlueprintTableTest, KeyedCollectionFindsEveryKeyAsItGrows) {
+    BlueprintByRow<int, Reward> rewards;
+    std::vector<int> keys;
+    for (int i = 0; i < 1000; ++i) {
+        int key = i * 7919 % 1000;  // every key once, out of order
+        keys.push_back(key);
+        rewards.Add(key, std::make_shared<Reward>(Reward{"r" + std::to_string(key), key}));
+    }
+    EXPECT_EQ(rewards.Keys(), keys);
+    BlueprintByRow<int, Reward> copy = rewards;
+    for (int key : keys) {
+        ASSERT_TRUE(rewards.ContainsKey(key)) << key;
+        EXPECT_EQ(rewards[key]->Amount, key);
+        EXPECT_EQ(copy[key]->Amount, key);
+    }
+    EXPECT_FALSE(rewards.ContainsKey(1000));
+    EXPECT_THROW(rewards[-1], Engine::KeyNotFoundException);
+    EXPECT_THROW(rewards.Add(keys[500], std::make_shared<Reward>()), Engine::DuplicateKeyException);
+    EXPECT_EQ(rewards.Count(), 1000u);
+    rewards.CleanUp();
+    EXPECT_FALSE(rewards.ContainsKey(keys[0]));
+    rewards.Add(keys[0], std::make_shared<Reward>());
+    EXPECT_TRUE(rewards.ContainsKey(keys[0]));
+}
+
 TEST_F(BlueprintTableTest, MissingKeyColumnLogsEveryRowAndReadsNothing) {
     LevelBlueprint levels;
     ASSERT_EQ(Message(Read(levels, "GameType,Level\nA,1\nB,2\n")), "");
