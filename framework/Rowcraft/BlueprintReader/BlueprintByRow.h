@@ -6,8 +6,6 @@
 // Records are shared objects: a sub-table keeps taking rows into the record it belongs to, so
 // the collections hand out std::shared_ptr<TRecord>.
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -123,9 +121,9 @@ public:
         Add(std::move(key), std::move(record));
     }
     void Add(TKey key, std::shared_ptr<TRecord> record) {
-        if ((entries_.size() + 1) * 2 > slots_.size()) Rehash(std::max<size_t>(16, slots_.size() * 2));
+        if ((entries_.size() + 1) * 2 > slots_.size()) Rehash((entries_.size() + 1) * 4);
         size_t slot = FirstSlot(key);
-        for (; slots_[slot] != 0; slot = (slot + 1) & (slots_.size() - 1))
+        for (; slots_[slot] != 0; slot = NextSlot(slot))
             if (entries_[slots_[slot] - 1].first == key)
                 throw Engine::DuplicateKeyException(Converter::detail::KeyText(key));
         entries_.emplace_back(std::move(key), std::move(record));
@@ -190,34 +188,37 @@ protected:
     }
     void Reserve(size_t records) {
         entries_.reserve(records);
-        if (records * 2 > slots_.size()) Rehash(std::bit_ceil(std::max<size_t>(16, records * 2)));
+        if (records * 2 > slots_.size()) Rehash(records * 2);
     }
 
 private:
     // The entries are found by key through slots_: open addressing with linear probing over a
-    // power-of-two number of slots kept at most half full, each slot the position of an entry
-    // plus one (0: free). Unlike a node-based map it makes no allocation per record.
-    size_t FirstSlot(const TKey& key) const {
-        // std::hash of an integer is the integer itself: spread it over the slots.
-        uint64_t h = static_cast<uint64_t>(std::hash<TKey>{}(key));
-        h ^= h >> 33;
-        h *= 0xff51afd7ed558ccdULL;
-        h ^= h >> 33;
-        return static_cast<size_t>(h) & (slots_.size() - 1);
-    }
+    // prime number of slots kept at most half full, each slot the position of an entry plus one
+    // (0: free). Unlike a node-based map it makes no allocation per record; the prime keeps
+    // keys of any stride apart, and consecutive integer keys in consecutive slots.
+    size_t FirstSlot(const TKey& key) const { return std::hash<TKey>{}(key) % slots_.size(); }
+    size_t NextSlot(size_t slot) const { return slot + 1 == slots_.size() ? 0 : slot + 1; }
     const Entry* Find(const TKey& key) const {
         if (slots_.empty()) return nullptr;
-        for (size_t slot = FirstSlot(key); slots_[slot] != 0; slot = (slot + 1) & (slots_.size() - 1)) {
+        for (size_t slot = FirstSlot(key); slots_[slot] != 0; slot = NextSlot(slot)) {
             const Entry& entry = entries_[slots_[slot] - 1];
             if (entry.first == key) return &entry;
         }
         return nullptr;
     }
-    void Rehash(size_t slots) {
+    // At least `least` slots, a prime number of them.
+    void Rehash(size_t least) {
+        size_t slots = std::max<size_t>(least, 17) | 1;
+        auto prime = [](size_t n) {
+            for (size_t d = 3; d <= n / d; d += 2)
+                if (n % d == 0) return false;
+            return true;
+        };
+        while (!prime(slots)) slots += 2;
         slots_.assign(slots, 0);
         for (size_t i = 0; i < entries_.size(); ++i) {
             size_t slot = FirstSlot(entries_[i].first);
-            while (slots_[slot] != 0) slot = (slot + 1) & (slots - 1);
+            while (slots_[slot] != 0) slot = NextSlot(slot);
             slots_[slot] = i + 1;
         }
     }

@@ -2,6 +2,8 @@
 // converters, key columns, missing columns and keys, writing back.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <thread>
 
 #include "engine/Kernel/Errors.h"
@@ -502,28 +504,41 @@ TEST_F(BlueprintTableTest, ConverterRegisteredBetweenReadsServesTheNextRead) {
 }
 
 TEST_F(BlueprintTableTest, KeyedCollectionFindsEveryKeyAsItGrows) {
-    BlueprintByRow<int, Reward> rewards;
-    std::vector<int> keys;
-    for (int i = 0; i < 1000; ++i) {
-        int key = i * 7919 % 1000;  // every key once, out of order
-        keys.push_back(key);
-        rewards.Add(key, std::make_shared<Reward>(Reward{"r" + std::to_string(key), key}));
+    // A thousand consecutive keys out of order, and tables of every size up to 64 with keys
+    // spread over the whole range of int, which also land at the end of the slots and wrap.
+    std::vector<std::vector<int>> keySets(1);
+    for (int i = 0; i < 1000; ++i) keySets[0].push_back(i * 7919 % 1000);  // every key once
+    std::mt19937 random(7);
+    for (size_t size = 1; size <= 64; ++size) {
+        std::set<int> seen;
+        auto& keys = keySets.emplace_back();
+        while (keys.size() < size) {
+            int key = static_cast<int>(random());
+            if (seen.insert(key).second) keys.push_back(key);
+        }
     }
-    EXPECT_EQ(rewards.Keys(), keys);
-    BlueprintByRow<int, Reward> copy = rewards;
-    for (int key : keys) {
-        ASSERT_TRUE(rewards.ContainsKey(key)) << key;
-        EXPECT_EQ(rewards[key]->Amount, key);
-        EXPECT_EQ(copy[key]->Amount, key);
+    for (const auto& keys : keySets) {
+        SCOPED_TRACE(keys.size());
+        BlueprintByRow<int, Reward> rewards;
+        for (int key : keys) rewards.Add(key, std::make_shared<Reward>(Reward{"r", key}));
+        EXPECT_EQ(rewards.Keys(), keys);
+        BlueprintByRow<int, Reward> copy = rewards;
+        for (int key : keys) {
+            ASSERT_TRUE(rewards.ContainsKey(key)) << key;
+            EXPECT_EQ(rewards[key]->Amount, key);
+            EXPECT_EQ(copy[key]->Amount, key);
+        }
+        int absent = 1000;
+        while (std::find(keys.begin(), keys.end(), absent) != keys.end()) ++absent;
+        EXPECT_FALSE(rewards.ContainsKey(absent));
+        EXPECT_THROW(rewards[absent], Engine::KeyNotFoundException);
+        EXPECT_THROW(rewards.Add(keys.back(), std::make_shared<Reward>()), Engine::DuplicateKeyException);
+        EXPECT_EQ(rewards.Count(), keys.size());
+        rewards.CleanUp();
+        EXPECT_FALSE(rewards.ContainsKey(keys[0]));
+        rewards.Add(keys[0], std::make_shared<Reward>());
+        EXPECT_TRUE(rewards.ContainsKey(keys[0]));
     }
-    EXPECT_FALSE(rewards.ContainsKey(1000));
-    EXPECT_THROW(rewards[-1], Engine::KeyNotFoundException);
-    EXPECT_THROW(rewards.Add(keys[500], std::make_shared<Reward>()), Engine::DuplicateKeyException);
-    EXPECT_EQ(rewards.Count(), 1000u);
-    rewards.CleanUp();
-    EXPECT_FALSE(rewards.ContainsKey(keys[0]));
-    rewards.Add(keys[0], std::make_shared<Reward>());
-    EXPECT_TRUE(rewards.ContainsKey(keys[0]));
 }
 
 TEST_F(BlueprintTableTest, MissingKeyColumnLogsEveryRowAndReadsNothing) {
