@@ -324,8 +324,8 @@ void CollectMembers(std::vector<std::pair<std::string, int>>& out, int depth) {
     boost::mp11::mp_for_each<describe_members<T, mod_private>>(add);
 }
 
-// The in-place writers of the container shapes. Each builds its value aside and moves it into
-// the target only when every part was read, as the converters build theirs.
+// The writers of the container shapes. Each builds its value aside and moves it into the
+// target only when every part was read, as the converters build theirs.
 template <class T>
 class OptionalWriterOf final : public CellWriter {
 public:
@@ -437,7 +437,7 @@ private:
 };
 
 template <class T>
-constexpr bool kFillable = std::is_default_constructible_v<T>&& std::is_move_assignable_v<T>;
+constexpr bool kFillable = (std::is_default_constructible_v<T> && std::is_move_assignable_v<T>);
 
 }  // namespace detail
 
