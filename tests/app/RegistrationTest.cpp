@@ -20,6 +20,8 @@ TEST(RegistrationTest, EveryLayerRegistersItsTypes) {
         "Grundwerk.Scripts.Utilities.LogService.LogService",
         "Grundwerk.Scripts.Utilities.UserData.HandleLocalUserDataServices",
         "Grundwerk.Scripts.Utilities.ApplicationServices.MinimizeAppService",
+        "Core.AdsServices.Signals.InterstitialAdClosedSignal",
+        "Lorvane.Panekit.Panekit.Services.InternetService",
     };
     for (const char* name : expected) EXPECT_TRUE(registered.count(name)) << name << " is not registered";
 }

@@ -1,0 +1,27 @@
+#include "template/Scripts/Services/ServicesTypes.h"
+
+#include "engine/Kernel/Container/DiContainer.h"
+#include "engine/Kernel/Container/Lifecycle.h"
+#include "engine/Kernel/TypeRegistry.h"
+#include "template/Scripts/Services/InternetService.h"
+
+namespace Lorvane::Panekit::Panekit::Services {
+
+namespace {
+
+void RegisterAll() {
+    Engine::Register<IInternetService>();
+    Engine::RegisterInjectable<InternetService>()
+        .Base<IInternetService>()
+        .Base<Engine::IInitializable>()
+        .Base<Engine::IDisposable>();
+}
+
+}  // namespace
+
+void RegisterPanekitServicesTypes() {
+    static const bool registered = (RegisterAll(), true);
+    (void)registered;
+}
+
+}  // namespace Lorvane::Panekit::Panekit::Services
