@@ -1,9 +1,12 @@
 #include "template/Scripts/Services/ServicesTypes.h"
 
+#include "engine/Assets/ComponentRegistry.h"
 #include "engine/Kernel/Container/DiContainer.h"
 #include "engine/Kernel/Container/Lifecycle.h"
 #include "engine/Kernel/TypeRegistry.h"
 #include "template/Scripts/Services/InternetService.h"
+#include "template/Scripts/Services/PanekitSoundServices.h"
+#include "template/Scripts/Services/Toast/ToastController.h"
 
 namespace Lorvane::Panekit::Panekit::Services {
 
@@ -15,6 +18,9 @@ void RegisterAll() {
         .Base<IInternetService>()
         .Base<Engine::IInitializable>()
         .Base<Engine::IDisposable>();
+    Engine::RegisterInjectable<PanekitSoundServices>();
+    Engine::Register<Toast::ToastPosition>();
+    Engine::RegisterComponent<Toast::ToastController>();
 }
 
 }  // namespace
