@@ -2,8 +2,23 @@
 
 #include "framework/FrameworkTypes.h"
 
+namespace Core::AnalyticServices {
+void RegisterAnalyticServicesTypes();
+}
+namespace ServiceImplementation::Analytics {
+void RegisterAnalyticTrackerTypes();
+}
+namespace ServiceImplementation::RemoteConfiguration {
+void RegisterRemoteConfigTypes();
+}
+
 namespace Core {
 
-void RegisterServicesTypes() { Grundwerk::Scripts::RegisterFrameworkTypes(); }
+void RegisterServicesTypes() {
+    Grundwerk::Scripts::RegisterFrameworkTypes();
+    AnalyticServices::RegisterAnalyticServicesTypes();
+    ServiceImplementation::Analytics::RegisterAnalyticTrackerTypes();
+    ServiceImplementation::RemoteConfiguration::RegisterRemoteConfigTypes();
+}
 
 }  // namespace Core
