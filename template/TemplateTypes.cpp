@@ -1,9 +1,74 @@
 #include "template/TemplateTypes.h"
 
+#include "engine/Kernel/Container/DiContainer.h"
+#include "engine/Kernel/Json.h"
 #include "services/ServicesTypes.h"
+#include "template/Scripts/Installers/PanekitLocalDataInstaller.h"
+#include "template/Scripts/Models/Controllers/PanekitAdsController.h"
+#include "template/Scripts/Models/Controllers/PanekitCommonController.h"
+#include "template/Scripts/Models/Controllers/PanekitDailyRewardController.h"
+#include "template/Scripts/Models/Controllers/PanekitFTUEDataController.h"
+#include "template/Scripts/Models/Controllers/PanekitGameSessionDataController.h"
+#include "template/Scripts/Models/Controllers/PanekitInventoryDataController.h"
+#include "template/Scripts/Models/Controllers/PanekitLevelDataController.h"
+#include "template/Scripts/Models/Controllers/PanekitRewardDataController.h"
+#include "template/Scripts/Models/Controllers/PanekitSettingDataController.h"
+#include "template/Scripts/Models/LocalDatas/PanekitLocalDatas.h"
+#include "template/Scripts/Models/PanekitInventoryData.h"
+#include "template/Scripts/Models/PanekitSmallRecords.h"
+#include "template/Scripts/Models/PanekitUserLevelData.h"
+#include "template/Scripts/UserData/LocalDataInstances.h"
+#include "template/Scripts/UserData/UserDataManager.h"
 
 namespace Lorvane::Panekit {
 
-void RegisterTemplateTypes() { Core::RegisterServicesTypes(); }
+namespace {
+
+using namespace Panekit;
+
+// Saved records in the order they are loaded; their controllers, one each.
+void RegisterLocalDataTypes() {
+    using namespace Models;
+    using namespace Models::LocalDatas;
+    using namespace Models::Controllers;
+    Engine::Register<IPanekitLocalData>();
+    Engine::Register<IPanekitControllerData>();
+    Engine::Json::RegisterRecord<PanekitInventoryData>();
+    Engine::Json::RegisterRecord<PanekitUserLevelData>();
+    Engine::Json::RegisterRecord<PanekitUserSettingData>();
+    Engine::Json::RegisterRecord<PanekitAdsData>();
+    Engine::Json::RegisterRecord<PanekitFTUEData>();
+    Engine::Json::RegisterRecord<PanekitCommonData>();
+    Engine::Json::RegisterRecord<PanekitGameSessionData>();
+    Engine::Json::RegisterRecord<PanekitRewardData>();
+    Engine::Json::RegisterRecord<PanekitDailyRewardData>();
+
+    Engine::RegisterInjectable<PanekitInventoryDataController>();
+    Engine::RegisterInjectable<PanekitLevelDataController>();
+    Engine::RegisterInjectable<PanekitSettingDataController>();
+    Engine::RegisterInjectable<PanekitGameSessionDataController>();
+    Engine::RegisterInjectable<PanekitAdsController>();
+    Engine::RegisterInjectable<PanekitCommonController>();
+    Engine::RegisterInjectable<PanekitFTUEDataController>();
+    Engine::RegisterInjectable<PanekitRewardDataController>();
+    Engine::RegisterInjectable<PanekitDailyRewardController>();
+
+    Engine::Register<UserData::LocalDataInstances>();
+    Engine::RegisterInjectable<UserData::UserDataManager>();
+    Engine::Register<Installers::PanekitLocalDataInstaller>();
+}
+
+void RegisterAll() {
+    Core::RegisterServicesTypes();
+    RegisterLocalDataTypes();
+}
+
+}  // namespace
+
+void RegisterTemplateTypes() {
+    // Attributes would be added twice by a second run.
+    static const bool registered = (RegisterAll(), true);
+    (void)registered;
+}
 
 }  // namespace Lorvane::Panekit
