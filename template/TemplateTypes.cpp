@@ -18,6 +18,7 @@
 #include "template/Scripts/Models/PanekitSmallRecords.h"
 #include "template/Scripts/Models/PanekitUserLevelData.h"
 #include "template/Scripts/UserData/LocalDataInstances.h"
+#include "template/Scripts/Utils/SerializableMaps.h"
 #include "template/Scripts/UserData/UserDataManager.h"
 
 namespace Lorvane::Panekit {
@@ -58,9 +59,16 @@ void RegisterLocalDataTypes() {
     Engine::Register<Installers::PanekitLocalDataInstaller>();
 }
 
+void RegisterUtilityTypes() {
+    Engine::Register<Utils::StringToIntDictionary>();
+    Engine::Register<Utils::IntToBooleanMap>();
+    Engine::Register<Utils::StringToButtonDictionary>();
+}
+
 void RegisterAll() {
     Core::RegisterServicesTypes();
     RegisterLocalDataTypes();
+    RegisterUtilityTypes();
 }
 
 }  // namespace
