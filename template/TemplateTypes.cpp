@@ -2,7 +2,10 @@
 
 #include "engine/Kernel/Container/DiContainer.h"
 #include "engine/Kernel/Json.h"
+#include "framework/Rowcraft/BlueprintReader/Attributes.h"
+#include "framework/Rowcraft/BlueprintReader/RegisterBlueprintType.h"
 #include "services/ServicesTypes.h"
+#include "template/Scripts/Blueprints/PanekitBlueprints.h"
 #include "template/Scripts/Installers/PanekitLocalDataInstaller.h"
 #include "template/Scripts/Models/Controllers/PanekitAdsController.h"
 #include "template/Scripts/Models/Controllers/PanekitCommonController.h"
@@ -18,8 +21,8 @@
 #include "template/Scripts/Models/PanekitSmallRecords.h"
 #include "template/Scripts/Models/PanekitUserLevelData.h"
 #include "template/Scripts/UserData/LocalDataInstances.h"
-#include "template/Scripts/Utils/SerializableMaps.h"
 #include "template/Scripts/UserData/UserDataManager.h"
+#include "template/Scripts/Utils/SerializableMaps.h"
 
 namespace Lorvane::Panekit {
 
@@ -59,6 +62,42 @@ void RegisterLocalDataTypes() {
     Engine::Register<Installers::PanekitLocalDataInstaller>();
 }
 
+// Tables in the order the loader reads them; all from the resources folder.
+void RegisterBlueprintTypes() {
+    using namespace Blueprints;
+    using Rowcraft::BlueprintReader::BlueprintReaderAttribute;
+    using Rowcraft::BlueprintReader::CsvHeaderKeyAttribute;
+    using Rowcraft::BlueprintReader::RegisterBlueprintType;
+    auto fromResources = [](const char* dataPath) { return BlueprintReaderAttribute(dataPath, true); };
+    RegisterBlueprintType<PanekitItemRecord>().Attr(CsvHeaderKeyAttribute("Id"));
+    RegisterBlueprintType<PanekitCategoryItemRecord>().Attr(CsvHeaderKeyAttribute("Id"));
+
+    RegisterBlueprintType<PanekitCurrencyBlueprint>()
+        .Attr(fromResources("PanekitCurrency"))
+        .Attr(CsvHeaderKeyAttribute("Id"));
+    RegisterBlueprintType<PanekitItemBlueprint>().Attr(fromResources("PanekitItem"));
+    RegisterBlueprintType<PanekitCategoryItemBlueprint>().Attr(fromResources("PanekitCategoryItem"));
+    RegisterBlueprintType<PanekitShopBlueprint>()
+        .Attr(fromResources("PanekitShop"))
+        .Attr(CsvHeaderKeyAttribute("Id"));
+    RegisterBlueprintType<PanekitLevelBlueprint>()
+        .Attr(fromResources("PanekitLevel"))
+        .Attr(CsvHeaderKeyAttribute("Level"));
+    RegisterBlueprintType<PanekitDailyRewardBlueprint>()
+        .Attr(fromResources("PanekitDailyReward"))
+        .Attr(CsvHeaderKeyAttribute("Day"));
+    RegisterBlueprintType<PanekitFTUEBlueprint>()
+        .Attr(fromResources("PanekitFTUE"))
+        .Attr(CsvHeaderKeyAttribute("Id"));
+    RegisterBlueprintType<PanekitNotificationBlueprint>()
+        .Attr(fromResources("PanekitNotification"))
+        .Attr(CsvHeaderKeyAttribute("Id"));
+    RegisterBlueprintType<PanekitNotificationDataBlueprint>()
+        .Attr(fromResources("PanekitNotificationData"))
+        .Attr(CsvHeaderKeyAttribute("Id"));
+    RegisterBlueprintType<PanekitMiscParamBlueprint>().Attr(fromResources("PanekitMiscParam"));
+}
+
 void RegisterUtilityTypes() {
     Engine::Register<Utils::StringToIntDictionary>();
     Engine::Register<Utils::IntToBooleanMap>();
@@ -68,6 +107,7 @@ void RegisterUtilityTypes() {
 void RegisterAll() {
     Core::RegisterServicesTypes();
     RegisterLocalDataTypes();
+    RegisterBlueprintTypes();
     RegisterUtilityTypes();
 }
 
