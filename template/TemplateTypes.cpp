@@ -22,7 +22,9 @@
 #include "template/Scripts/Models/PanekitUserLevelData.h"
 #include "template/Scripts/UserData/LocalDataInstances.h"
 #include "template/Scripts/UserData/UserDataManager.h"
+#include "template/Scripts/Utils/GameAssetUtil.h"
 #include "template/Scripts/Utils/SerializableMaps.h"
+#include "template/Scripts/Utils/StringToTextDictionary.h"
 
 namespace Lorvane::Panekit {
 
@@ -102,6 +104,8 @@ void RegisterUtilityTypes() {
     Engine::Register<Utils::StringToIntDictionary>();
     Engine::Register<Utils::IntToBooleanMap>();
     Engine::Register<Utils::StringToButtonDictionary>();
+    Engine::Register<Utils::StringToTextDictionary>();
+    Engine::RegisterInjectable<Utils::GameAssetUtil>();
 }
 
 void RegisterAll() {

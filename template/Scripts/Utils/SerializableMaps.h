@@ -41,7 +41,8 @@ public:
 
 // Filled by the scene's code until documents can name buttons in a map.
 class StringToButtonDictionary
-    : public Grundwerk::Scripts::Utilities::Extension::Dictionary<std::string, Engine::Handle<Engine::UI::Button>> {
+    : public Grundwerk::Scripts::Utilities::Extension::Dictionary<std::string,
+                                                                  Engine::Handle<Engine::UI::Button>> {
 public:
     using Dictionary::Dictionary;
 };
