@@ -7,8 +7,8 @@
 // Until the template's installers bind the service layer, the app binds it here, in the smallest
 // form a later installer replaces: the SDK surfaces on the local back-end (every call written to
 // the data folder's call log), the remote-configuration key table and its signal, the analytics
-// and remote-configuration installers, and the start of analytics when the container starts (the
-// analytic handler's job once it exists).
+// and remote-configuration installers, the feature settings and remote feature switches, and the
+// start of analytics when the container starts (the analytic handler's job once it exists).
 #include "engine/Kernel/Container/DiContainer.h"
 #include "engine/Kernel/Container/Installer.h"
 #include "engine/Kernel/Container/Lifecycle.h"
@@ -20,6 +20,8 @@
 #include "services/ServiceImplementation/RemoteConfig/IRemoteConfig.h"
 #include "services/ServiceImplementation/RemoteConfig/RemoteConfigInstaller.h"
 #include "services/ServiceImplementation/RemoteConfig/RemoteConfigSetting.h"
+#include "template/Scripts/Configs/GameEvents/GameFeaturesSetting.h"
+#include "template/Scripts/Scenes/FeaturesConfig/PanekitFeatureConfig.h"
 
 namespace Lorvane::Snapfolk::App {
 
@@ -43,6 +45,11 @@ inline void InstallServiceLayer(Engine::DiContainer& container) {
     container.DeclareSignal<RemoteConfiguration::RemoteConfigFetchedSucceededSignal>();
     container.Install<Core::AnalyticServices::AnalyticServicesInstaller>();
     container.Install<RemoteConfiguration::RemoteConfigInstaller>();
+    namespace Panekit = Lorvane::Panekit::Panekit;
+    container.Bind<Panekit::Configs::GameEvents::GameFeaturesSetting>()
+        .FromResource(Panekit::Configs::GameEvents::GameFeaturesSetting::ResourcePath)
+        .AsSingle();
+    container.BindInterfacesAndSelfTo<Panekit::Scenes::FeaturesConfig::PanekitFeatureConfig>().AsSingle().NonLazy();
     container.Bind<Engine::IInitializable>().To<AnalyticsStarter>().AsSingle().NonLazy();
 }
 

@@ -6,6 +6,7 @@
 #include "framework/Rowcraft/BlueprintReader/RegisterBlueprintType.h"
 #include "services/ServicesTypes.h"
 #include "template/Scripts/Blueprints/PanekitBlueprints.h"
+#include "template/Scripts/Configs/GameEvents/GameFeaturesSetting.h"
 #include "template/Scripts/Installers/PanekitLocalDataInstaller.h"
 #include "template/Scripts/Models/Controllers/PanekitAdsController.h"
 #include "template/Scripts/Models/Controllers/PanekitCommonController.h"
@@ -20,6 +21,7 @@
 #include "template/Scripts/Models/PanekitInventoryData.h"
 #include "template/Scripts/Models/PanekitSmallRecords.h"
 #include "template/Scripts/Models/PanekitUserLevelData.h"
+#include "template/Scripts/Scenes/FeaturesConfig/PanekitFeatureConfig.h"
 #include "template/Scripts/UserData/LocalDataInstances.h"
 #include "template/Scripts/UserData/UserDataManager.h"
 #include "template/Scripts/Utils/GameAssetUtil.h"
@@ -108,11 +110,18 @@ void RegisterUtilityTypes() {
     Engine::RegisterInjectable<Utils::GameAssetUtil>();
 }
 
+// The feature settings asset and the remote feature switches.
+void RegisterFeatureTypes() {
+    Configs::GameEvents::RegisterGameFeaturesSettingTypes();
+    Engine::RegisterInjectable<Scenes::FeaturesConfig::PanekitFeatureConfig>().Base<Engine::IInitializable>();
+}
+
 void RegisterAll() {
     Core::RegisterServicesTypes();
     RegisterLocalDataTypes();
     RegisterBlueprintTypes();
     RegisterUtilityTypes();
+    RegisterFeatureTypes();
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ TEST_F(ServiceLayerCompositionTest, TheAppWritesItsAnalyticsAndRemoteConfigCalls
     }
     EXPECT_TRUE(project->Resolve<ServiceImplementation::RemoteConfiguration::IRemoteConfig>()->IsConfigFetchedSucceed());
     EXPECT_TRUE(project->Resolve<ServiceImplementation::RemoteConfiguration::IInGameRemoteConfig>()->IsConfigFetchedSucceed());
+    EXPECT_TRUE(project->Resolve<Lorvane::Panekit::Panekit::Scenes::FeaturesConfig::PanekitFeatureConfig>()->IsVFXEnable());
     project.reset();
 
     const auto calls = CallLog();
@@ -77,6 +78,8 @@ TEST_F(ServiceLayerCompositionTest, TheAppWritesItsAnalyticsAndRemoteConfigCalls
     EXPECT_LT(at("FirebaseAnalytics.LogEvent game_launched"), at("FirebaseAnalytics.LogEvent session_started"));
     at("ByteBrew.NewCustomEvent game_launched");
     at("FirebaseAnalytics.SetUserProperty");
+    // The feature switches read their keys once the values are live.
+    EXPECT_LT(at("FirebaseRemoteConfig.ActivateAsync"), at("FirebaseRemoteConfig.GetValue"));
     // Without a dev key in the kit configuration, AppsFlyer is not set up and receives nothing.
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("AppsFlyer", 0) == 0; }),
               0);
