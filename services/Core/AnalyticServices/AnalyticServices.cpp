@@ -6,6 +6,7 @@
 #include "engine/Kernel/DateTime.h"
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/Log.h"
+#include "framework/Utilities/Extension/DictionaryExtension.h"
 
 namespace Core::AnalyticServices {
 
@@ -27,7 +28,8 @@ void AnalyticServices::Track(std::shared_ptr<const IEvent> trackedEvent) {
 void AnalyticServices::Send(const std::shared_ptr<const IEvent>& trackedEvent) {
     EventTrackedSignal signal;
     signal.TrackedEvent = trackedEvent;
-    if (!userProperties_.ChangedProps().empty()) signal.ChangedProps = userProperties_.ChangedProps();
+    if (!userProperties_.ChangedProps().empty())
+        signal.ChangedProps = Grundwerk::Scripts::Utilities::Extension::DictionaryExtension::Copy(userProperties_.ChangedProps());
     signalBus_->Fire(signal);
     userProperties_.ClearChangedProps();
 }

@@ -238,6 +238,16 @@ TEST_F(FirebaseRemoteConfigMobileTest, AWaitingGetterCalledWhenLiveRunsOnTheNext
     EXPECT_EQ(got.size(), 2u);
 }
 
+TEST_F(FirebaseRemoteConfigMobileTest, ASubscribersErrorIsLoggedAndTheProviderStaysLive) {
+    Compose();
+    auto failing = Bus()->Subscribe<RemoteConfigFetchedSucceededSignal>(
+        [](const RemoteConfigFetchedSucceededSignal&) { throw Engine::InvalidOperationException("subscriber failed"); });
+    Run(2);
+    EXPECT_TRUE(provider->IsConfigFetchedSucceed());
+    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "subscriber failed"));
+    failing.Dispose();
+}
+
 TEST_F(FirebaseRemoteConfigMobileTest, AWaitingGetterEndsQuietlyWhenItsProviderGoes) {
     sdk.FirebaseApp->ScriptDependencyStatus(Firebase::DependencyStatus::UnavailableOther);
     Compose();
