@@ -14,7 +14,7 @@
 #include "engine/Kernel/Format.h"
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
-#include "engine/Scene/SceneSystem.h"
+#include "engine/Runtime/Runtime.h"
 #include "game/GameTypes.h"
 
 namespace {
@@ -40,9 +40,10 @@ Options ParseOptions(int argc, char** argv) {
 }
 
 int Run(const Options& options) {
-    auto& loop = Engine::FrameLoop::Main();
+    Engine::Runtime runtime;
+    auto& loop = runtime.Loop();
     Lorvane::Snapfolk::RegisterGameTypes();
-    auto& context = Engine::ProjectContext::Install(Lorvane::Snapfolk::App::InstallProject);
+    auto& context = runtime.Project().Install(Lorvane::Snapfolk::App::InstallProject);
     auto project = context.Container();
     Engine::Debug::Log(
         Engine::Format("Composed the project container ({0} bindings)", project->BindingLog().size()));
@@ -66,9 +67,7 @@ int Run(const Options& options) {
     const int64_t frames = loop.FrameCount();
     loop.Quit();
     project.reset();
-    Engine::ProjectContext::Dispose();
-    Engine::SceneSystem::Main().Reset();
-    loop.Reset();
+    runtime.Project().Dispose();
     Engine::Debug::Log(Engine::Format("Stopped after {0} frames", frames));
     return 0;
 }

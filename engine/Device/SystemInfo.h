@@ -45,12 +45,10 @@ struct DeviceFacts {
     ApplicationInstallMode installMode = ApplicationInstallMode::DeveloperBuild;
 };
 
+// The current runtime's facts (Runtime::Current().Device()). Main thread only.
 namespace SystemInfo {
-// Main thread only.
 const DeviceFacts& Current();
 void Set(DeviceFacts facts);
-// Back to the defaults above.
-void Reset();
 }  // namespace SystemInfo
 
 }  // namespace Engine

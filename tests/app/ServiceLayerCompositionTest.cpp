@@ -19,6 +19,7 @@
 #include "services/ServiceImplementation/RemoteConfig/IRemoteConfig.h"
 #include "tests/support/RuntimeFixture.h"
 #include "tests/support/TempFolder.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace {
 
@@ -26,13 +27,13 @@ class ServiceLayerCompositionTest : public Engine::Testing::RuntimeFixture {
 protected:
     ServiceLayerCompositionTest() {
         Engine::Paths::SetPersistentDataPath(folder / "data");
-        Engine::KeyValueStore::Main().Open(folder / "data" / "prefs.json");
-        Engine::KeyValueStore::Main().DeleteAll();
+        Engine::Runtime::Current().Store().Open(folder / "data" / "prefs.json");
+        Engine::Runtime::Current().Store().DeleteAll();
         Lorvane::Snapfolk::RegisterGameTypes();
     }
     ~ServiceLayerCompositionTest() override {
-        Engine::ProjectContext::Dispose();
-        Engine::SceneSystem::Main().Reset();
+        Engine::Runtime::Current().Project().Dispose();
+        Engine::Runtime::Current().Scenes().Reset();
         Engine::Paths::Reset();
     }
 
@@ -55,7 +56,7 @@ protected:
 };
 
 TEST_F(ServiceLayerCompositionTest, TheAppWritesItsAnalyticsAndRemoteConfigCallsToTheDataFolder) {
-    auto& context = Engine::ProjectContext::Install(Lorvane::Snapfolk::App::InstallProject);
+    auto& context = Engine::Runtime::Current().Project().Install(Lorvane::Snapfolk::App::InstallProject);
     auto project = context.Container();
     for (int frame = 0; frame < 180; ++frame) {
         Loop().JoinWorkers();

@@ -6,6 +6,7 @@
 
 #include "engine/Kernel/Errors.h"
 #include "services/Core/AdsServices/RemoveAdsKeys.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Core::AdsServices {
 
@@ -13,7 +14,7 @@ namespace {
 
 // The process-wide store lives for the whole process; the pointer does not own it.
 std::shared_ptr<Engine::KeyValueStore> MainStore() {
-    return std::shared_ptr<Engine::KeyValueStore>(std::shared_ptr<void>(), &Engine::KeyValueStore::Main());
+    return std::shared_ptr<Engine::KeyValueStore>(std::shared_ptr<void>(), &Engine::Runtime::Current().Store());
 }
 
 // A member's name, or its number when the value has none.

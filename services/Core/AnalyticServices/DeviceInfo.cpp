@@ -3,10 +3,11 @@
 #include "engine/Kernel/DateTime.h"
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/Guid.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Core::AnalyticServices {
 
-DeviceInfo::DeviceInfo() : store_(std::shared_ptr<Engine::KeyValueStore>(), &Engine::KeyValueStore::Main()) {}
+DeviceInfo::DeviceInfo() : store_(std::shared_ptr<Engine::KeyValueStore>(), &Engine::Runtime::Current().Store()) {}
 
 std::shared_ptr<DeviceInfo> DeviceInfo::Create(std::shared_ptr<Engine::KeyValueStore> store) {
     if (!store) throw Engine::ArgumentNullException("store");

@@ -6,6 +6,7 @@
 #include "engine/Kernel/Log.h"
 #include "engine/Kernel/Tasks.h"
 #include "framework/Utilities/Utils/TimeUtils.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Core::AnalyticServices {
 
@@ -16,7 +17,7 @@ void SessionController::Construct(std::shared_ptr<IAnalyticServices> analyticSer
 }
 
 void SessionController::Awake() {
-    focus_ = Engine::FrameLoop::Main().ApplicationFocus.Add([this](bool hasFocus) { OnApplicationFocus(hasFocus); });
+    focus_ = Engine::Runtime::Current().Loop().ApplicationFocus.Add([this](bool hasFocus) { OnApplicationFocus(hasFocus); });
 }
 
 void SessionController::OnDestroy() {

@@ -5,12 +5,13 @@
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/FrameLoop.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Core::AnalyticServices {
 
 namespace {
 double Now() {
-    return Engine::FrameLoop::Main().Realtime();
+    return Engine::Runtime::Current().Loop().Realtime();
 }
 }  // namespace
 

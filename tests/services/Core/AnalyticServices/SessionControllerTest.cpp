@@ -15,6 +15,7 @@
 #include "services/Core/AnalyticServices/UnScaleInGameStopWatchManager.h"
 #include "tests/services/ServiceTestContainer.h"
 #include "tests/support/TempFolder.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Core::AnalyticServices {
 namespace {
@@ -26,8 +27,8 @@ protected:
     SessionControllerTest() {
         // The device info of the installer keeps its installation in the process-wide store.
         Engine::Paths::SetPersistentDataPath(folder.Path());
-        Engine::KeyValueStore::Main().Open(folder / "prefs.json");
-        Engine::KeyValueStore::Main().DeleteAll();
+        Engine::Runtime::Current().Store().Open(folder / "prefs.json");
+        Engine::Runtime::Current().Store().DeleteAll();
         Engine::WallClock::Set(clock);
         container->Install<AnalyticServicesInstaller>();
         container->Start();

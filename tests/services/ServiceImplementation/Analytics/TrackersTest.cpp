@@ -18,6 +18,7 @@
 #include "services/ServiceImplementation/Analytics/TrackerText.h"
 #include "tests/services/ServiceTestContainer.h"
 #include "tests/support/TempFolder.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace ServiceImplementation::Analytics {
 namespace {
@@ -65,8 +66,8 @@ protected:
         Engine::Register<LevelWin>();
         Engine::Register<Typed>();
         Engine::Paths::SetPersistentDataPath(folder.Path());
-        Engine::KeyValueStore::Main().Open(folder / "prefs.json");
-        Engine::KeyValueStore::Main().DeleteAll();
+        Engine::Runtime::Current().Store().Open(folder / "prefs.json");
+        Engine::Runtime::Current().Store().DeleteAll();
     }
     ~TrackersTest() override {
         container->Dispose();
