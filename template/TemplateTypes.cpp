@@ -1,5 +1,6 @@
 #include "template/TemplateTypes.h"
 
+#include "engine/Assets/ComponentRegistry.h"
 #include "engine/Kernel/Container/DiContainer.h"
 #include "engine/Kernel/Json.h"
 #include "framework/Rowcraft/BlueprintReader/Attributes.h"
@@ -20,6 +21,9 @@
 #include "template/Scripts/Models/PanekitInventoryData.h"
 #include "template/Scripts/Models/PanekitSmallRecords.h"
 #include "template/Scripts/Models/PanekitUserLevelData.h"
+#include "template/Scripts/Scenes/Utils/PanekitCurrencyView.h"
+#include "template/Scripts/Services/PanekitFlyingAnimationController.h"
+#include "template/Scripts/Signals/CurrencySignals.h"
 #include "template/Scripts/UserData/LocalDataInstances.h"
 #include "template/Scripts/UserData/UserDataManager.h"
 #include "template/Scripts/Utils/GameAssetUtil.h"
@@ -100,6 +104,15 @@ void RegisterBlueprintTypes() {
     RegisterBlueprintType<PanekitMiscParamBlueprint>().Attr(fromResources("PanekitMiscParam"));
 }
 
+// The flying reward icons, the currency counters and the currency signals.
+void RegisterCurrencyTypes() {
+    Engine::RegisterInjectable<Services::PanekitFlyingAnimationController>();
+    Engine::Register<Scenes::Utils::PanekitFlyingAnimationView>();
+    Engine::RegisterComponent<Scenes::Utils::PanekitCurrencyView>();
+    Engine::Register<Signals::OnUpdateCurrencySignal>();
+    Engine::Register<Signals::OnNotEnoughCurrencySignal>();
+}
+
 void RegisterUtilityTypes() {
     Engine::Register<Utils::StringToIntDictionary>();
     Engine::Register<Utils::IntToBooleanMap>();
@@ -112,6 +125,7 @@ void RegisterAll() {
     Core::RegisterServicesTypes();
     RegisterLocalDataTypes();
     RegisterBlueprintTypes();
+    RegisterCurrencyTypes();
     RegisterUtilityTypes();
 }
 
