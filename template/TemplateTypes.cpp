@@ -24,6 +24,7 @@
 #include "template/Scripts/Scenes/Utils/PanekitCurrencyView.h"
 #include "template/Scripts/Services/PanekitFlyingAnimationController.h"
 #include "template/Scripts/Signals/CurrencySignals.h"
+#include "template/Scripts/Signals/LevelSignals.h"
 #include "template/Scripts/UserData/LocalDataInstances.h"
 #include "template/Scripts/UserData/UserDataManager.h"
 #include "template/Scripts/Utils/GameAssetUtil.h"
@@ -113,6 +114,12 @@ void RegisterCurrencyTypes() {
     Engine::Register<Signals::OnNotEnoughCurrencySignal>();
 }
 
+void RegisterLevelTypes() {
+    Engine::Register<Signals::LevelStartedSignal>();
+    Engine::Register<Signals::LevelEndedSignal>();
+    Engine::Register<Signals::LevelSkippedSignal>();
+}
+
 void RegisterUtilityTypes() {
     Engine::Register<Utils::StringToIntDictionary>();
     Engine::Register<Utils::IntToBooleanMap>();
@@ -126,6 +133,7 @@ void RegisterAll() {
     RegisterLocalDataTypes();
     RegisterBlueprintTypes();
     RegisterCurrencyTypes();
+    RegisterLevelTypes();
     RegisterUtilityTypes();
 }
 
