@@ -21,6 +21,8 @@
 #include "template/Scripts/Models/PanekitInventoryData.h"
 #include "template/Scripts/Models/PanekitSmallRecords.h"
 #include "template/Scripts/Models/PanekitUserLevelData.h"
+#include "template/Scripts/Others/StateMachine/Controller/StateMachine.h"
+#include "template/Scripts/Others/StateMachine/Signals/StateMachineSignals.h"
 #include "template/Scripts/Scenes/Utils/PanekitCurrencyView.h"
 #include "template/Scripts/Services/PanekitFlyingAnimationController.h"
 #include "template/Scripts/Signals/CurrencySignals.h"
@@ -120,6 +122,15 @@ void RegisterLevelTypes() {
     Engine::Register<Signals::LevelSkippedSignal>();
 }
 
+void RegisterStateMachineTypes() {
+    namespace Machine = Others::StateMachine;
+    Engine::Register<Snapfolk::Others::StateMachine::Interface::IState>();
+    Engine::Register<Machine::Interface::IStateMachine>();
+    Engine::Register<Machine::Controller::StateMachine>();
+    Engine::Register<Machine::Signals::OnStateEnterSignal>();
+    Engine::Register<Machine::Signals::OnStateExitSignal>();
+}
+
 void RegisterUtilityTypes() {
     Engine::Register<Utils::StringToIntDictionary>();
     Engine::Register<Utils::IntToBooleanMap>();
@@ -134,6 +145,7 @@ void RegisterAll() {
     RegisterBlueprintTypes();
     RegisterCurrencyTypes();
     RegisterLevelTypes();
+    RegisterStateMachineTypes();
     RegisterUtilityTypes();
 }
 
