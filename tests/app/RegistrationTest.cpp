@@ -20,6 +20,8 @@ TEST(RegistrationTest, EveryLayerRegistersItsTypes) {
         "Grundwerk.Scripts.Utilities.LogService.LogService",
         "Grundwerk.Scripts.Utilities.UserData.HandleLocalUserDataServices",
         "Grundwerk.Scripts.Utilities.ApplicationServices.MinimizeAppService",
+        "Lorvane.Panekit.Panekit.Models.PanekitInventoryData",
+        "Lorvane.Panekit.Panekit.Blueprints.PanekitLevelBlueprint",
     };
     for (const char* name : expected) EXPECT_TRUE(registered.count(name)) << name << " is not registered";
 }
