@@ -1,5 +1,6 @@
 #include "template/TemplateTypes.h"
 
+#include "engine/Assets/ComponentRegistry.h"
 #include "engine/Kernel/Container/DiContainer.h"
 #include "engine/Kernel/Json.h"
 #include "framework/Rowcraft/BlueprintReader/Attributes.h"
@@ -21,8 +22,14 @@
 #include "template/Scripts/Models/PanekitInventoryData.h"
 #include "template/Scripts/Models/PanekitSmallRecords.h"
 #include "template/Scripts/Models/PanekitUserLevelData.h"
+#include "template/Scripts/Others/StateMachine/Controller/StateMachine.h"
+#include "template/Scripts/Others/StateMachine/Signals/StateMachineSignals.h"
 #include "template/Scripts/Scenes/FeaturesConfig/PanekitFeatureConfig.h"
+#include "template/Scripts/Scenes/Utils/PanekitCurrencyView.h"
+#include "template/Scripts/Services/PanekitFlyingAnimationController.h"
 #include "template/Scripts/Services/ServicesTypes.h"
+#include "template/Scripts/Signals/CurrencySignals.h"
+#include "template/Scripts/Signals/LevelSignals.h"
 #include "template/Scripts/UserData/LocalDataInstances.h"
 #include "template/Scripts/UserData/UserDataManager.h"
 #include "template/Scripts/Utils/GameAssetUtil.h"
@@ -103,6 +110,30 @@ void RegisterBlueprintTypes() {
     RegisterBlueprintType<PanekitMiscParamBlueprint>().Attr(fromResources("PanekitMiscParam"));
 }
 
+// The flying reward icons, the currency counters and the currency signals.
+void RegisterCurrencyTypes() {
+    Engine::RegisterInjectable<Services::PanekitFlyingAnimationController>();
+    Engine::Register<Scenes::Utils::PanekitFlyingAnimationView>();
+    Engine::RegisterComponent<Scenes::Utils::PanekitCurrencyView>();
+    Engine::Register<Signals::OnUpdateCurrencySignal>();
+    Engine::Register<Signals::OnNotEnoughCurrencySignal>();
+}
+
+void RegisterLevelTypes() {
+    Engine::Register<Signals::LevelStartedSignal>();
+    Engine::Register<Signals::LevelEndedSignal>();
+    Engine::Register<Signals::LevelSkippedSignal>();
+}
+
+void RegisterStateMachineTypes() {
+    namespace Machine = Others::StateMachine;
+    Engine::Register<Snapfolk::Others::StateMachine::Interface::IState>();
+    Engine::Register<Machine::Interface::IStateMachine>();
+    Engine::Register<Machine::Controller::StateMachine>();
+    Engine::Register<Machine::Signals::OnStateEnterSignal>();
+    Engine::Register<Machine::Signals::OnStateExitSignal>();
+}
+
 void RegisterUtilityTypes() {
     Engine::Register<Utils::StringToIntDictionary>();
     Engine::Register<Utils::IntToBooleanMap>();
@@ -122,6 +153,9 @@ void RegisterAll() {
     Services::RegisterPanekitServicesTypes();
     RegisterLocalDataTypes();
     RegisterBlueprintTypes();
+    RegisterCurrencyTypes();
+    RegisterLevelTypes();
+    RegisterStateMachineTypes();
     RegisterUtilityTypes();
     RegisterFeatureTypes();
 }

@@ -22,6 +22,8 @@ TEST(RegistrationTest, EveryLayerRegistersItsTypes) {
         "Grundwerk.Scripts.Utilities.ApplicationServices.MinimizeAppService",
         "Core.AdsServices.Signals.InterstitialAdClosedSignal",
         "Lorvane.Panekit.Panekit.Services.InternetService",
+        "Lorvane.Panekit.Panekit.Models.PanekitInventoryData",
+        "Lorvane.Panekit.Panekit.Blueprints.PanekitLevelBlueprint",
     };
     for (const char* name : expected) EXPECT_TRUE(registered.count(name)) << name << " is not registered";
 }

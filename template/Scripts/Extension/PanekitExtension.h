@@ -100,8 +100,12 @@ void PanekitExtension::GachaItemWithTimer(std::vector<T> items, Engine::Subscrip
         std::weak_ptr<Engine::IDisposable> self;
         bool done = false;
     };
-    auto state = std::make_shared<State>(State{std::move(items), currentCooldownTime, finalItemIndex,
-                                               std::move(onComplete), std::move(everyCycle), {}});
+    auto state = std::make_shared<State>(State{std::move(items),
+                                               currentCooldownTime,
+                                               finalItemIndex,
+                                               std::move(onComplete),
+                                               std::move(everyCycle),
+                                               {}});
     const float cycle = currentCycle;
     timer = Engine::Observable::Timer(0.0, cycle).Subscribe([state, cycle](const int64_t&) {
         if (state->done) return;

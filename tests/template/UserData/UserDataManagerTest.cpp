@@ -82,7 +82,7 @@ protected:
     UserDataManagerTest() { ManagerProbe::Register(); }
 
     void Compose() {
-        TemplateFixture::Compose([this](Engine::DiContainer& c) {
+        ComposeWithUi([this](Engine::DiContainer& c) {
             loaded = std::make_shared<int>(0);
             c.Resolve<Engine::SignalBus>()->Subscribe<UserDataNs::UserDataLoadedSignal>(
                 [counter = loaded] { ++*counter; });
@@ -182,7 +182,7 @@ TEST_F(UserDataManagerTest, TheInstallerBindsRecordsThenTheManagerThenController
            "PanekitInventoryDataController");
     auto manager = at("Bind UserDataManager to UserDataManager as single");
     auto controller =
-        at("Bind PanekitInventoryDataController, IPanekitControllerData to "
+        at("Bind PanekitInventoryDataController, IPanekitControllerData, IInitializable to "
            "PanekitInventoryDataController as single");
     EXPECT_LT(shared, manager);
     EXPECT_LT(inventory, manager);

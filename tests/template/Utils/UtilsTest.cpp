@@ -26,10 +26,8 @@ namespace {
 
 using Engine::LogType;
 
-class UtilsTest : public Engine::Testing::RuntimeFixture {
-protected:
-    ~UtilsTest() override { Engine::SystemInfo::Reset(); }
-};
+// Device facts belong to the test's own runtime.
+class UtilsTest : public Engine::Testing::RuntimeFixture {};
 
 TEST_F(UtilsTest, PerformanceTiersFollowCoresAndMemory) {
     struct Case {
