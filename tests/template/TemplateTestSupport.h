@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Assets/AssetCatalog.h"
 #include "engine/Kernel/Container/DiContainer.h"
 #include "engine/Kernel/KeyValueStore.h"
 #include "engine/Kernel/Paths.h"
@@ -34,7 +33,6 @@
 #include "template/TemplateTypes.h"
 #include "tests/support/RuntimeFixture.h"
 #include "tests/support/TempFolder.h"
-#include "engine/Runtime/Runtime.h"
 
 namespace Lorvane::Panekit::Testing {
 
@@ -94,9 +92,6 @@ protected:
     ~TemplateFixture() override {
         for (auto& s : subscriptions) s.Dispose();
         if (container) container->Dispose();
-        Grundwerk::Scripts::Utilities::ObjectPool::ObjectPoolManager::ResetInstance();
-        // Loaded prefabs die with the test's objects: the next test loads them again.
-        Engine::Runtime::Current().Assets().Reset();
     }
 
     // Binds the data half's base and runs `more` before the local-data installer; starts the
