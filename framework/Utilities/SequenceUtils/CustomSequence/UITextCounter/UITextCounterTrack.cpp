@@ -3,6 +3,7 @@
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/Format.h"
 #include "engine/Kernel/FrameLoop.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Sequence/SequenceTrackTypes.h"
 #include "engine/UI/Text.h"
 
@@ -12,7 +13,7 @@ void UITextCounterBehaviour::ProcessFrame(const Engine::ClipFrame& frame) {
     auto* label = dynamic_cast<Engine::UI::Text*>(frame.binding);
     if (!label) return;
     curve = detail::CurveAt(frame, curve);
-    const double halfFrame = Engine::FrameLoop::Main().Delta(Engine::TimeKind::Scaled) * 0.5;
+    const double halfFrame = Engine::Runtime::Current().Loop().Delta(Engine::TimeKind::Scaled) * 0.5;
     const auto progress =
         static_cast<float>(detail::Progress(curveType, curve, frame.localTime + halfFrame, frame.duration));
     const float value = detail::RoundTo3Decimals(startValue + (endValue - startValue) * progress);
