@@ -275,7 +275,7 @@ TEST_F(UserDataTest, ARecordThatCannotBeWrittenIsReportedAndTheOthersAreStored) 
 
 TEST_F(UserDataTest, AStoreThatCannotWriteFailsTheSaveWithoutClaimingSuccess) {
     Completed(service->Load<SoundSetting>());
-    std::filesystem::create_directory(file.string() + ".tmp");  // the store's temporary cannot be made
+    std::filesystem::create_directory(file.string() + ".lock");  // the store's save cannot be locked
     log.Clear();
     auto saving = service->SaveAll();
     ASSERT_TRUE(saving.IsFaulted());
