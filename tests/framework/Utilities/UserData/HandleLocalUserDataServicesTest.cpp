@@ -172,6 +172,8 @@ TEST_F(UserDataTest, SaveAllLogsEveryKeyInCacheOrderBeforeStoringAllInOneWrite) 
 struct UnreadableCase {
     const char* name;
     const char* text;
+    // The kind of value stored under the record's key; its text is what is kept aside.
+    Engine::KeyValueStore::Kind kind = Engine::KeyValueStore::Kind::String;
 };
 
 TEST_F(UserDataTest, AnUnreadableRecordIsKeptAsideAndStartsAfreshWhileTheOthersLoad) {
@@ -181,6 +183,8 @@ TEST_F(UserDataTest, AnUnreadableRecordIsKeptAsideAndStartsAfreshWhileTheOthersL
         {"a member of the wrong type", R"({"name":5})"},
         {"an unknown concrete type", R"({"part":{"$type":"Nowhere.Part"}})"},
         {"a concrete type that does not fit", R"({"part":{"$type":"UserDataProbe.SoundSetting"}})"},
+        {"an integer", "12345", Engine::KeyValueStore::Kind::Int},
+        {"a float", "0.5", Engine::KeyValueStore::Kind::Float},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +192,12 @@ TEST_F(UserDataTest, AnUnreadableRecordIsKeptAsideAndStartsAfreshWhileTheOthersL
         {
             Engine::KeyValueStore seed(file);
             seed.SetString("LD-SoundSetting", R"({"volume":0.25})");
-            seed.SetString("LD-Garage", c.text);
+            if (c.kind == Engine::KeyValueStore::Kind::Int)
+                seed.SetInt("LD-Garage", std::stoi(c.text));
+            else if (c.kind == Engine::KeyValueStore::Kind::Float)
+                seed.SetFloat("LD-Garage", std::stof(c.text));
+            else
+                seed.SetString("LD-Garage", c.text);
             seed.SetString("LD-LevelData", R"({"level":9})");
             seed.Save();
         }
