@@ -29,6 +29,7 @@
 #include <boost/mp11.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -81,6 +82,11 @@ template <class K, class V, class C, class A>
 struct IsMap<std::map<K, V, C, A>> : std::bool_constant<kIsMapKey<K>> {};
 template <class K, class V, class H, class E, class A>
 struct IsMap<std::unordered_map<K, V, H, E, A>> : std::bool_constant<kIsMapKey<K>> {};
+
+template <class T>
+struct IsUnorderedMap : std::false_type {};
+template <class K, class V, class H, class E, class A>
+struct IsUnorderedMap<std::unordered_map<K, V, H, E, A>> : std::true_type {};
 
 // A type's own to_json / from_json, found by argument-dependent lookup only: the deleted
 // declarations hide every other function of that name.
@@ -327,6 +333,18 @@ bool WriteValue(const T& value, Value& out) {
         for (const auto& element : value) {
             Value item;
             if (WriteValue<typename T::value_type>(element, item)) out.push_back(std::move(item));
+        }
+    } else if constexpr (IsUnorderedMap<T>::value && IsMap<T>::value) {
+        // By key text: one content always gives one text, whatever the order of the hash table.
+        std::vector<std::pair<std::string, const typename T::mapped_type*>> entries;
+        entries.reserve(value.size());
+        for (const auto& [key, element] : value) entries.emplace_back(KeyText(key), &element);
+        std::sort(entries.begin(), entries.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        out = Value::object();
+        for (auto& [key, element] : entries) {
+            Value item;
+            if (WriteValue(*element, item)) out.emplace(std::move(key), std::move(item));
         }
     } else if constexpr (IsMap<T>::value) {
         out = Value::object();

@@ -292,6 +292,18 @@ TEST_F(JsonTest, EnumsReadFromIntegersOrNamesAndIntegersFromWholeNumbers) {
     EXPECT_EQ(Json::Deserialize<RankMap>(R"({"High":1,"1":2})"), (RankMap{{Rank::High, 1}, {Rank::Low, 2}}));
 }
 
+// Saved data is compared by its text: one content gives one text, however the map was filled.
+TEST_F(JsonTest, AnUnorderedMapIsWrittenByKey) {
+    std::unordered_map<int, int> ascending, descending;
+    for (int i = 0; i < 40; ++i) ascending.emplace(i, i);
+    descending.reserve(1000);
+    for (int i = 39; i >= 0; --i) descending.emplace(i, i);
+    const std::string text = Json::Serialize(ascending);
+    EXPECT_EQ(Json::Serialize(descending), text);
+    EXPECT_EQ(text.rfind(R"({"0":0,"1":1,"10":10,"11":11,)", 0), 0u) << text;
+    EXPECT_EQ((Json::Deserialize<std::unordered_map<int, int>>(text)), ascending);
+}
+
 struct BadText {
     const char* name;
     const char* text;
