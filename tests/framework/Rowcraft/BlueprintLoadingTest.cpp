@@ -690,10 +690,10 @@ TEST_F(BlueprintLoadingTest, ASlowServerCannotHoldTheLoadPastTheRemoteDeadline) 
     };
     const Case cases[] = {
         {"InfoDrips", true, "timed out"},
-        {"PackageDrips", false, "within the remote deadline of 1 s"},
+        {"PackageDrips", false, "within the remote deadline of 3 s"},
     };
     const std::string slow =
-        R"("requestTimeoutSeconds":120,"downloadTimeoutSeconds":600,"remoteDeadlineSeconds":1)";
+        R"("requestTimeoutSeconds":120,"downloadTimeoutSeconds":600,"remoteDeadlineSeconds":3)";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Stop();
@@ -705,7 +705,12 @@ TEST_F(BlueprintLoadingTest, ASlowServerCannotHoldTheLoadPastTheRemoteDeadline) 
         log.Clear();
 
         const Published v2 = Publish(PackageV2(), c.infoDrips ? Fault::None : Fault::Drip);
-        if (c.infoDrips) PublishInfo(InfoBody(v2.hash, server.Url(kPackagePath)), Fault::Drip);
+        // Either reply would take far longer than the deadline (two bytes a tenth of a second).
+        if (c.infoDrips) {
+            nlohmann::json info = nlohmann::json::parse(InfoBody(v2.hash, server.Url(kPackagePath)));
+            info["padding"] = std::string(300, 'p');
+            PublishInfo(info.dump(), Fault::Drip);
+        }
         Start(RemoteConfig(slow));
         Load();
         EXPECT_EQ(succeeded, 1);
@@ -713,7 +718,8 @@ TEST_F(BlueprintLoadingTest, ASlowServerCannotHoldTheLoadPastTheRemoteDeadline) 
         EXPECT_EQ(DataFiles(), std::vector<std::string>{"Blueprints_v1.0.zip"});
         bool logged = false;
         for (auto& m : log.Messages()) logged |= m.find(c.logged) != std::string::npos;
-        EXPECT_TRUE(logged) << "nothing logged with '" << c.logged << "'";
+        EXPECT_TRUE(logged) << "nothing logged with '" << c.logged << "' in "
+                            << ::testing::PrintToString(log.Messages());
     }
 }
 
