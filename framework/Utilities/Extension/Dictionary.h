@@ -3,7 +3,10 @@
 // the dictionary contract the helpers rely on: `Add` fails on a key that is already present,
 // the indexer read fails on a missing key, a none key (null pointer, empty optional) is refused,
 // and values stay where they are (references to them survive later inserts and removals).
+// Adding, removing and clearing entries are counted, so that a walk over the entries can tell
+// that they changed under it.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <string>
@@ -38,13 +41,27 @@ public:
         }
         return *this;
     }
-    Dictionary(Dictionary&&) noexcept = default;
-    Dictionary& operator=(Dictionary&&) noexcept = default;
+    // Both sides of a move change.
+    Dictionary(Dictionary&& other) noexcept
+        : entries_(std::move(other.entries_)), index_(std::move(other.index_)) {
+        other.Forget();
+    }
+    Dictionary& operator=(Dictionary&& other) noexcept {
+        if (this != &other) {
+            entries_ = std::move(other.entries_);
+            index_ = std::move(other.index_);
+            ++modifications_;
+            other.Forget();
+        }
+        return *this;
+    }
     virtual ~Dictionary() = default;
 
     size_type size() const { return entries_.size(); }
     int Count() const { return static_cast<int>(entries_.size()); }
     bool empty() const { return entries_.empty(); }
+    // Changes of the entries so far (a value overwritten in place is not one).
+    std::uint64_t ModificationCount() const { return modifications_; }
 
     bool contains(const K& key) const { return !detail::IsNull(key) && index_.contains(key); }
     bool ContainsKey(const K& key) const { return contains(key); }
@@ -126,9 +143,11 @@ public:
         if (it == index_.end()) return false;
         entries_.erase(it->second);
         index_.erase(it);
+        ++modifications_;
         return true;
     }
     void Clear() {
+        if (!entries_.empty()) ++modifications_;
         index_.clear();
         entries_.clear();
     }
@@ -165,7 +184,14 @@ private:
             entries_.pop_back();
             throw;
         }
+        ++modifications_;
         return it;
+    }
+    // What a move leaves behind: no entries, and a change for walks of them.
+    void Forget() noexcept {
+        entries_.clear();
+        index_.clear();
+        ++modifications_;
     }
     void CopyFrom(const Dictionary& other) {
         for (auto& [k, v] : other) Append(k, v);
@@ -173,6 +199,7 @@ private:
 
     std::list<value_type> entries_;
     std::unordered_map<K, iterator, Hash, Eq> index_;
+    std::uint64_t modifications_ = 0;
 };
 
 }  // namespace Grundwerk::Scripts::Utilities::Extension
