@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Kernel/Json.h"
 #include "engine/Kernel/Log.h"
 #include "engine/Kernel/Paths.h"
 
@@ -107,7 +108,7 @@ ReadOutcome ReadWholeFile(const std::filesystem::path& file, std::string& out, s
 using Entry = std::variant<std::string, int, float>;
 using Values = std::map<std::string, Entry, std::less<>>;
 
-bool DecodeInt(const nlohmann::json& v, int& out) {
+bool DecodeInt(const Json::Value& v, int& out) {
     if (v.is_number_unsigned()) {
         auto u = v.get<uint64_t>();
         if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
@@ -121,7 +122,7 @@ bool DecodeInt(const nlohmann::json& v, int& out) {
     return true;
 }
 
-bool DecodeFloat(const nlohmann::json& v, float& out) {
+bool DecodeFloat(const Json::Value& v, float& out) {
     if (v.is_string()) {
         const auto& s = v.get_ref<const std::string&>();
         if (s == "NaN")
@@ -144,9 +145,12 @@ bool DecodeFloat(const nlohmann::json& v, float& out) {
 
 // The file: {"format":1,"values":{"key":{"string":"..."},"n":{"int":3},"f":{"float":0.5}}}
 bool Decode(const std::string& text, Values& out, std::string& error) {
-    auto root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        error = "it is not JSON";
+    // The JSON layer's reading: linear in the text, no NUL, a bounded depth.
+    Json::Value root;
+    try {
+        root = Json::Parse(text);
+    } catch (const FormatException& e) {
+        error = std::string("it is not JSON (") + e.what() + ")";
         return false;
     }
     auto format = root.is_object() ? root.find("format") : root.end();
@@ -161,7 +165,7 @@ bool Decode(const std::string& text, Values& out, std::string& error) {
         if (ok) {
             auto first = v.begin();
             const std::string& kind = first.key();
-            const nlohmann::json& value = first.value();
+            const Json::Value& value = first.value();
             if (kind == "string" && value.is_string()) {
                 out.emplace(it.key(), value.get<std::string>());
             } else if (int i = 0; kind == "int" && DecodeInt(value, i)) {

@@ -142,9 +142,15 @@ TEST_F(KeyValueStoreTest, TextThatIsNotUtf8IsRefused) {
 
 struct BadFile {
     const char* name;
-    const char* text;
+    std::string text;
     const char* reason;
 };
+
+// A store file whose one value nests `depth` arrays deep.
+std::string DeepStoreFile(int depth) {
+    return R"({"format":1,"values":{"a":{"string":)" + std::string(depth, '[') + std::string(depth, ']') +
+           "}}}";
+}
 
 TEST_F(KeyValueStoreTest, ABadFileIsReportedKeptAsideAndNeverOverwritten) {
     const BadFile cases[] = {
@@ -156,6 +162,10 @@ TEST_F(KeyValueStoreTest, ABadFileIsReportedKeptAsideAndNeverOverwritten) {
          "the value of \"a\" is malformed"},
         {"int out of range", R"({"format":1,"values":{"a":{"int":2147483648}}})", "malformed"},
         {"two kinds", R"({"format":1,"values":{"a":{"int":1,"float":1}}})", "malformed"},
+        {"a second document after a NUL",
+         std::string(R"({"format":1,"values":{}})") + '\0' + R"({"format":1,"values":{"a":{"int":1}}})",
+         "it holds a NUL byte"},
+        {"nested 100000 deep", DeepStoreFile(100000), "it nests deeper than"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/KeyValueStore.h"
@@ -171,7 +172,7 @@ TEST_F(UserDataTest, SaveAllLogsEveryKeyInCacheOrderBeforeStoringAllInOneWrite) 
 
 struct UnreadableCase {
     const char* name;
-    const char* text;
+    std::string text;
 };
 
 TEST_F(UserDataTest, AnUnreadableRecordIsKeptAsideAndStartsAfreshWhileTheOthersLoad) {
@@ -181,6 +182,7 @@ TEST_F(UserDataTest, AnUnreadableRecordIsKeptAsideAndStartsAfreshWhileTheOthersL
         {"a member of the wrong type", R"({"name":5})"},
         {"an unknown concrete type", R"({"part":{"$type":"Nowhere.Part"}})"},
         {"a concrete type that does not fit", R"({"part":{"$type":"UserDataProbe.SoundSetting"}})"},
+        {"a second document after a NUL", std::string(R"({"name":"x"})") + '\0' + R"({"name":"y"})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,6 +217,19 @@ TEST_F(UserDataTest, AnUnreadableRecordIsKeptAsideAndStartsAfreshWhileTheOthersL
         EXPECT_EQ(OnDisk("LD-Garage"), R"({"name":"first","part":null})");
         EXPECT_EQ(OnDisk("LD-Garage.corrupt"), c.text);
     }
+}
+
+// A valid document, but nested far deeper than any record: refused when read, never copied.
+TEST_F(UserDataTest, ARecordNestedTooDeepIsKeptAsideLikeAnyUnreadableOne) {
+    const std::string deep = R"({"pages":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    store->SetString("LD-Notebook", deep);
+    store->Save();
+    Restart();
+    auto notebook = Completed(service->Load<Notebook>());
+    ASSERT_NE(notebook, nullptr);
+    EXPECT_EQ(notebook->pages, Engine::Json::Value::array()) << "a fresh record";
+    EXPECT_THAT(log.Messages(LogType::Error), ElementsAre(HasSubstr("nests deeper than")));
+    EXPECT_EQ(OnDisk("LD-Notebook.corrupt"), deep);
 }
 
 TEST_F(UserDataTest, KeptTextsAreNeverOverwrittenNorKeptTwice) {

@@ -47,6 +47,13 @@ struct Garage : ILocalData {
 };
 BOOST_DESCRIBE_STRUCT(Garage, (ILocalData), (name, part))
 
+// Keeps free-form JSON as it is.
+struct Notebook : ILocalData {
+    Engine::Json::Value pages;
+    void Init() override { pages = Engine::Json::Value::array(); }
+};
+BOOST_DESCRIBE_STRUCT(Notebook, (ILocalData), (pages))
+
 // Never registered.
 struct Unregistered : ILocalData {
     int value = 0;
@@ -69,6 +76,7 @@ inline void RegisterProbeRecords() {
     Engine::Json::RegisterRecord<SoundSetting>();
     Engine::Json::RegisterRecord<LevelData>();
     Engine::Json::RegisterRecord<Garage>();
+    Engine::Json::RegisterRecord<Notebook>();
     Engine::Json::RegisterRecord<Other::SoundSetting>();
 }
 
