@@ -14,6 +14,7 @@
 #include "engine/Kernel/Json.h"
 #include "engine/Kernel/Paths.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RecordProbe.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace StoreProbe {
@@ -23,14 +24,8 @@ struct ILocalData {
 };
 BOOST_DESCRIBE_STRUCT(ILocalData, (), ())
 
-struct IPart {
-    virtual ~IPart() = default;
-};
-BOOST_DESCRIBE_STRUCT(IPart, (), ())
-struct Wheel : IPart {
-    int size = 0;
-};
-BOOST_DESCRIBE_STRUCT(Wheel, (IPart), (size))
+using RecordProbe::IPart;
+using RecordProbe::Wheel;
 
 struct Garage;
 // A saved record with a part held through its interface and a link back to its owner.
@@ -253,8 +248,7 @@ TEST_F(KeyValueStoreTest, TheMainStoreLivesInTheDataFolder) {
 TEST_F(KeyValueStoreTest, SavedRecordsRoundTripAsJsonDocuments) {
     using namespace StoreProbe;
     Register<ILocalData>();
-    Register<IPart>();
-    Json::RegisterRecord<Wheel>();
+    RecordProbe::RegisterParts();
     Json::RegisterRecord<Car>();
     Json::RegisterRecord<Garage>();
 
@@ -275,7 +269,7 @@ TEST_F(KeyValueStoreTest, SavedRecordsRoundTripAsJsonDocuments) {
 
     KeyValueStore store(file_);
     EXPECT_EQ(store.GetString("LD-Garage"),
-              R"({"cars":[{"name":"van","part":{"$type":"StoreProbe.Wheel","size":16}}]})");
+              R"({"cars":[{"name":"van","part":{"$type":"RecordProbe.Wheel","size":16}}]})");
     auto loaded = Json::DeserializeObject(store.GetString("LD-Garage"), TypeOf<Garage>());
     auto* back = static_cast<Garage*>(loaded.get());
     ASSERT_EQ(back->cars.size(), 1u);

@@ -95,7 +95,7 @@ TEST_F(UserDataTest, StoredRecordsComeBackWithTheirValuesAndConcreteTypes) {
     Completed(service->Save(garage));
     Completed(service->Save(level));
     Completed(service->SaveAll());
-    EXPECT_EQ(OnDisk("LD-Garage"), R"({"name":"north","part":{"$type":"UserDataProbe.Wheel","size":16}})");
+    EXPECT_EQ(OnDisk("LD-Garage"), R"({"name":"north","part":{"$type":"RecordProbe.Wheel","size":16}})");
 
     Restart();
     auto records = Completed(service->Load({TypeOf<LevelData>(), TypeOf<SoundSetting>(), TypeOf<Garage>()}));

@@ -8,19 +8,14 @@
 
 #include "engine/Kernel/Json.h"
 #include "framework/Utilities/UserData/ILocalData.h"
+#include "tests/support/RecordProbe.h"
 
 namespace UserDataProbe {
 
 using Grundwerk::Scripts::Interfaces::ILocalData;
 
-struct IPart {
-    virtual ~IPart() = default;
-};
-BOOST_DESCRIBE_STRUCT(IPart, (), ())
-struct Wheel : IPart {
-    int size = 0;
-};
-BOOST_DESCRIBE_STRUCT(Wheel, (IPart), (size))
+using RecordProbe::IPart;
+using RecordProbe::Wheel;
 
 struct SoundSetting : ILocalData {
     float volume = 0.0f;
@@ -71,8 +66,7 @@ BOOST_DESCRIBE_STRUCT(SoundSetting, (ILocalData), (channel))
 }  // namespace Other
 
 inline void RegisterProbeRecords() {
-    Engine::Register<IPart>();
-    Engine::Json::RegisterRecord<Wheel>();
+    RecordProbe::RegisterParts();
     Engine::Json::RegisterRecord<SoundSetting>();
     Engine::Json::RegisterRecord<LevelData>();
     Engine::Json::RegisterRecord<Garage>();
