@@ -11,26 +11,17 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/ProjectComposition.h"
 #include "engine/Composition/ProjectContext.h"
 #include "engine/Kernel/Container/DiContainer.h"
 #include "engine/Kernel/Container/Installer.h"
 #include "engine/Kernel/Format.h"
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
-#include "engine/Scene/SceneSystem.h"
-#include "framework/GrundwerkInstaller.h"
-#include "framework/Models/SoundSetting.h"
+#include "engine/Runtime/Runtime.h"
 #include "game/GameTypes.h"
 
 namespace {
-
-// The game's project-wide installer: the framework first, then what the game binds. Until the
-// template's saved-data installer binds the player's records, the sound settings the audio
-// service follows are the first-run ones.
-void InstallProject(Engine::DiContainer& container) {
-    container.Install<Grundwerk::Scripts::GrundwerkInstaller>();
-    container.Bind<Grundwerk::Scripts::Models::SoundSetting>().AsSingle();
-}
 
 constexpr const char* kUsage =
     "Usage: snapfolk [--seconds S] [--realtime] [--help]\n"
@@ -88,9 +79,10 @@ Options ParseOptions(int argc, char** argv) {
 }
 
 int Run(const Options& options) {
-    auto& loop = Engine::FrameLoop::Main();
+    Engine::Runtime runtime;
+    auto& loop = runtime.Loop();
     Lorvane::Snapfolk::RegisterGameTypes();
-    auto& context = Engine::ProjectContext::Install(InstallProject);
+    auto& context = runtime.Project().Install(Lorvane::Snapfolk::App::InstallProject);
     auto project = context.Container();
     Engine::Debug::Log(
         Engine::Format("Composed the project container ({0} bindings)", project->BindingLog().size()));
@@ -114,9 +106,7 @@ int Run(const Options& options) {
     const int64_t frames = loop.FrameCount();
     loop.Quit();
     project.reset();
-    Engine::ProjectContext::Dispose();
-    Engine::SceneSystem::Main().Reset();
-    loop.Reset();
+    runtime.Project().Dispose();
     Engine::Debug::Log(Engine::Format("Stopped after {0} frames", frames));
     return 0;
 }

@@ -231,11 +231,6 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
     LoadLocked();
 }
 
-KeyValueStore& KeyValueStore::Main() {
-    static KeyValueStore store(Paths::PersistentDataPath() / kFileName);
-    return store;
-}
-
 void KeyValueStore::LoadLocked() {
     values_.clear();
     blocked_.clear();

@@ -20,16 +20,13 @@ namespace Engine {
 
 class KeyValueStore {
 public:
-    // The file of the process-wide store, in the data folder.
+    // The file of the runtime's store (Runtime::Current().Store()), in the data folder.
     static constexpr const char* kFileName = "prefs.json";
 
     // The store kept in `file`, loaded now.
     explicit KeyValueStore(std::filesystem::path file);
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
-
-    // The process-wide store (Paths::PersistentDataPath() / kFileName), loaded on first use.
-    static KeyValueStore& Main();
 
     // Keys and texts must be UTF-8 (ArgumentException otherwise): the file is JSON.
     void SetString(std::string_view key, std::string value);

@@ -5,15 +5,21 @@
 // and values stay where they are (references to them survive later inserts and removals).
 // Adding, removing and clearing entries are counted, so that a walk over the entries can tell
 // that they changed under it.
+//
+// JSON (any basic_json type, found by argument-dependent lookup): an object whose members follow
+// the enumeration order; integer and enum keys are written as their decimal text.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <list>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Kernel/Json.h"
 #include "framework/Utilities/Extension/ValueText.h"
 #include "framework/Utilities/Extension/ValueTraits.h"
 
@@ -201,5 +207,48 @@ private:
     std::unordered_map<K, iterator, Hash, Eq> index_;
     std::uint64_t modifications_ = 0;
 };
+
+namespace detail {
+
+template <class K>
+inline constexpr bool kIsJsonKey = std::is_same_v<K, std::string> || std::is_enum_v<K> ||
+                                   (std::is_integral_v<K> && !std::is_same_v<K, bool>);
+
+}  // namespace detail
+
+// Written and read through the kernel's JSON layer, so values keep its checks and error paths.
+template <class BasicJson, class K, class V, class H, class E>
+requires detail::kIsJsonKey<K>
+void to_json(BasicJson& j, const Dictionary<K, V, H, E>& dictionary) {
+    Engine::Json::Value out = Engine::Json::Value::object();
+    for (const auto& [key, value] : dictionary) {
+        Engine::Json::Value item;
+        if (Engine::Json::detail::WriteValue(value, item))
+            out.emplace(Engine::Json::detail::KeyText(key), std::move(item));
+    }
+    if constexpr (std::is_same_v<BasicJson, Engine::Json::Value>)
+        j = std::move(out);
+    else
+        j = BasicJson(out);
+}
+
+// Replaces the whole content; a repeated key keeps its last value.
+template <class BasicJson, class K, class V, class H, class E>
+requires detail::kIsJsonKey<K>
+void from_json(const BasicJson& j, Dictionary<K, V, H, E>& dictionary) {
+    if constexpr (!std::is_same_v<BasicJson, Engine::Json::Value>) {
+        from_json(Engine::Json::Value(j), dictionary);
+    } else {
+        if (!j.is_object()) Engine::Json::detail::Fail("an object", j);
+        Dictionary<K, V, H, E> result;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            Engine::Json::detail::PathScope scope(std::string_view(it.key()));
+            V value{};
+            Engine::Json::detail::ReadValue(it.value(), value);
+            result.Set(Engine::Json::detail::ReadKey<K>(it.key()), std::move(value));
+        }
+        dictionary = std::move(result);
+    }
+}
 
 }  // namespace Grundwerk::Scripts::Utilities::Extension

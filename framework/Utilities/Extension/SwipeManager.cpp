@@ -5,6 +5,7 @@
 
 #include "engine/Kernel/Event.h"
 #include "engine/Kernel/FrameLoop.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Handle.h"
 #include "engine/Scene/Input.h"
 #include "engine/Scene/Screen.h"
@@ -41,12 +42,11 @@ struct SwipeState {
 };
 
 SwipeState& State() {
-    static SwipeState state;
-    return state;
+    return Engine::Runtime::Current().Slot<SwipeState>();
 }
 
 float Now() {
-    return Engine::FrameLoop::Main().Time();
+    return Engine::Runtime::Current().Loop().Time();
 }
 
 bool TriggerAtMinLength() {

@@ -13,6 +13,7 @@
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/Json.h"
 #include "engine/Kernel/Paths.h"
+#include "engine/Runtime/Runtime.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RecordProbe.h"
 #include "tests/support/RuntimeFixture.h"
@@ -237,8 +238,8 @@ TEST_F(KeyValueStoreTest, TheMainStoreLivesInTheDataFolder) {
     Paths::SetPersistentDataPath(folder_);
     WriteFile(folder_ / KeyValueStore::kFileName,
               R"({"format":1,"values":{"LD_StoreRating":{"string":"TRUE"}}})");
-    KeyValueStore& main = KeyValueStore::Main();
-    EXPECT_EQ(&main, &KeyValueStore::Main());
+    KeyValueStore& main = Runtime::Current().Store();
+    EXPECT_EQ(&main, &Runtime::Current().Store());
     EXPECT_EQ(main.File(), folder_ / KeyValueStore::kFileName);
     EXPECT_EQ(main.GetString("LD_StoreRating"), "TRUE");
     Paths::Reset();

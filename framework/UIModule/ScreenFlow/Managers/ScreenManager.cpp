@@ -7,6 +7,7 @@
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
 #include "engine/Kernel/Tasks.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Input.h"
 #include "engine/Scene/Object.h"
@@ -346,7 +347,7 @@ void ScreenManager::Update() {
 }
 
 void ScreenManager::QuitApplication() {
-    Engine::FrameLoop::Main().Quit();
+    Engine::Runtime::Current().Loop().Quit();
 }
 
 }  // namespace Grundwerk::Scripts::UIModule::ScreenFlow::Managers

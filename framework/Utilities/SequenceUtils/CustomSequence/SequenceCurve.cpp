@@ -5,6 +5,7 @@
 
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/UI/Text.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Grundwerk::Scripts::Utilities::SequenceUtils::CustomSequence::detail {
 
@@ -38,7 +39,7 @@ CounterFrame CountOnLabel(const Engine::ClipFrame& frame, SequenceCurve type, fl
     auto* label = dynamic_cast<Engine::UI::Text*>(frame.binding);
     if (!label) return {};
     curve = CurveAt(frame, curve);
-    const double halfFrame = Engine::FrameLoop::Main().Delta(Engine::TimeKind::Scaled) * 0.5;
+    const double halfFrame = Engine::Runtime::Current().Loop().Delta(Engine::TimeKind::Scaled) * 0.5;
     const auto progress =
         static_cast<float>(Progress(type, curve, frame.localTime + halfFrame, frame.duration));
     return {label, start + (end - start) * progress};

@@ -37,6 +37,7 @@
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
 #include "engine/Math/Color.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Transform.h"
 #include "engine/UI/RectTransform.h"
@@ -99,7 +100,7 @@ public:
             return;
         }
         std::weak_ptr<BaseScreenPresenter> weak = this->weak_from_this();
-        Engine::FrameLoop::Main().AddWaiter(Engine::FramePhase::Update, [weak, binding] {
+        Engine::Runtime::Current().Loop().AddWaiter(Engine::FramePhase::Update, [weak, binding] {
             auto self = weak.lock();
             if (!self || self->viewBinding != binding) return true;
             TView* waiting = self->View.Get();

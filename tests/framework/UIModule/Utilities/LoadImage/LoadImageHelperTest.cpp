@@ -40,8 +40,6 @@ protected:
         server.Serve("/page.html", LoopbackServer::Reply("<html>moved</html>"));
         server.Serve("/broken.png", LoopbackServer::Reply("", Fault::Status500));
     }
-    ~LoadImageHelperTest() override { Scripts::Utilities::ObjectPool::ObjectPoolManager::ResetInstance(); }
-
     template <class T>
     static T Await(const Task<T>& task) {
         EXPECT_TRUE(PumpUntil([&] { return task.IsCompleted(); }));
