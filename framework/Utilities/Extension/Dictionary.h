@@ -221,10 +221,15 @@ template <class BasicJson, class K, class V, class H, class E>
 requires detail::kIsJsonKey<K>
 void to_json(BasicJson& j, const Dictionary<K, V, H, E>& dictionary) {
     Engine::Json::Value out = Engine::Json::Value::object();
+    // The keys differ, and so do their texts: appending skips the ordered object's search of
+    // every member before.
+    auto& members = static_cast<Engine::Json::Value::object_t::Container&>(
+        out.get_ref<Engine::Json::Value::object_t&>());
+    members.reserve(static_cast<size_t>(dictionary.Count()));
     for (const auto& [key, value] : dictionary) {
         Engine::Json::Value item;
         if (Engine::Json::detail::WriteValue(value, item))
-            out.emplace(Engine::Json::detail::KeyText(key), std::move(item));
+            members.emplace_back(Engine::Json::detail::KeyText(key), std::move(item));
     }
     if constexpr (std::is_same_v<BasicJson, Engine::Json::Value>)
         j = std::move(out);
