@@ -6,18 +6,20 @@
 
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/ObservableTimers.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace {
 
 using Engine::FrameLoop;
+using Engine::Runtime;
 using Engine::Subscription;
 
 constexpr int kSubscribers = 1000;
 
 template <class MakeSubscription>
 void RunFrames(benchmark::State& state, MakeSubscription make) {
-    FrameLoop& loop = FrameLoop::Main();
-    loop.Reset();
+    Runtime runtime;
+    FrameLoop& loop = runtime.Loop();
     int64_t calls = 0;
     std::vector<Subscription> subscriptions;
     subscriptions.reserve(kSubscribers);
@@ -26,12 +28,11 @@ void RunFrames(benchmark::State& state, MakeSubscription make) {
     state.counters["calls/frame"] =
         benchmark::Counter(static_cast<double>(calls) / static_cast<double>(state.iterations()));
     for (auto& s : subscriptions) s.Dispose();
-    loop.Reset();
 }
 
 void BM_FrameWithPlainHandlers(benchmark::State& state) {
     RunFrames(state, [](int64_t& calls) {
-        return FrameLoop::Main().Add(Engine::FramePhase::Update, [&calls] { ++calls; });
+        return Runtime::Current().Loop().Add(Engine::FramePhase::Update, [&calls] { ++calls; });
     });
 }
 BENCHMARK(BM_FrameWithPlainHandlers);

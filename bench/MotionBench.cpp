@@ -9,6 +9,7 @@
 
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneSystem.h"
 #include "engine/Scene/Transform.h"
@@ -20,14 +21,15 @@ namespace {
 
 using namespace Engine;
 
-void FreshRuntime() {
-    LogConsole::Instance().SetEcho(false);
-    SceneSystem::Main().Reset();
-    FrameLoop::Main().Reset();
+// A fresh runtime for each benchmark, quiet.
+Runtime::Options Quiet() {
+    Runtime::Options options;
+    options.echoLog = false;
+    return options;
 }
 
 void BM_FrameWith100Tweens(benchmark::State& state) {
-    FreshRuntime();
+    Runtime runtime(Quiet());
     for (int i = 0; i < 100; ++i) {
         auto& t = GameObject::Create("tweened").GetTransform();
         switch (i % 3) {
@@ -44,16 +46,15 @@ void BM_FrameWith100Tweens(benchmark::State& state) {
                 break;
         }
     }
-    FrameLoop& loop = FrameLoop::Main();
+    FrameLoop& loop = Runtime::Current().Loop();
     loop.Step(1.0 / 60.0);
     for (auto _ : state) loop.Step(1.0 / 60.0);
     state.counters["tweens"] = static_cast<double>(Tweens::ActiveCount());
-    FreshRuntime();
 }
 BENCHMARK(BM_FrameWith100Tweens);
 
 void BM_FrameWith20TrackSequence(benchmark::State& state) {
-    FreshRuntime();
+    Runtime runtime(Quiet());
     auto asset = std::make_shared<SequenceAsset>();
     std::vector<GameObject*> targets;
     for (int track = 0; track < 20; ++track) {
@@ -76,23 +77,21 @@ void BM_FrameWith20TrackSequence(benchmark::State& state) {
     for (int track = 0; track < 20; ++track)
         player.SetGenericBinding("Track " + std::to_string(track), targets[track]);
     player.Play();
-    FrameLoop& loop = FrameLoop::Main();
+    FrameLoop& loop = Runtime::Current().Loop();
     loop.Step(1.0 / 60.0);
     for (auto _ : state) loop.Step(1.0 / 60.0);
-    FreshRuntime();
 }
 BENCHMARK(BM_FrameWith20TrackSequence);
 
 void BM_MakeAndFinishTween(benchmark::State& state) {
-    FreshRuntime();
+    Runtime runtime(Quiet());
     float value = 0.0f;
-    FrameLoop& loop = FrameLoop::Main();
+    FrameLoop& loop = Runtime::Current().Loop();
     for (auto _ : state) {
         Tweens::To<float>([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.01);
         loop.Step(1.0 / 60.0);
     }
     benchmark::DoNotOptimize(value);
-    FreshRuntime();
 }
 BENCHMARK(BM_MakeAndFinishTween);
 

@@ -6,6 +6,7 @@
 
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Camera.h"
 #include "engine/Scene/Collider.h"
 #include "engine/Scene/GameObject.h"
@@ -28,10 +29,13 @@ Vector3 RandomPoint(std::mt19937& rng, float extent) {
     return {d(rng), d(rng), d(rng)};
 }
 
+Runtime::Options Quiet() {
+    Runtime::Options options;
+    options.echoLog = false;
+    return options;
+}
+
 void BuildWorld(int objects, int colliders) {
-    LogConsole::Instance().SetEcho(false);
-    FrameLoop::Main().Reset();
-    SceneSystem::Main().Reset();
     std::mt19937 rng(1234);
     auto& cam = GameObject::Create("Main Camera");
     cam.SetTag("MainCamera");
@@ -56,18 +60,19 @@ void BuildWorld(int objects, int colliders) {
         if (i % 10 == 0) go.AddComponent<Rigidbody>().SetUseGravity(false);
         if (i % 10 == 5) go.GetComponent<Collider>()->SetIsTrigger(true);
     }
-    FrameLoop::Main().Step(0.02);  // wake and start everything
+    Runtime::Current().Loop().Step(0.02);  // wake and start everything
 }
 
 void BM_SceneFrame(benchmark::State& state) {
+    Runtime runtime(Quiet());
     BuildWorld(500, 200);
-    for (auto _ : state) FrameLoop::Main().Step(0.02);  // one physics step per frame
-    state.counters["contacts"] = static_cast<double>(SceneSystem::Main().Physics().ContactCount());
-    SceneSystem::Main().Reset();
+    for (auto _ : state) runtime.Loop().Step(0.02);  // one physics step per frame
+    state.counters["contacts"] = static_cast<double>(runtime.Physics().ContactCount());
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_Raycast(benchmark::State& state) {
+    Runtime runtime(Quiet());
     BuildWorld(200, 200);
     std::mt19937 rng(99);
     std::vector<Ray> rays;
@@ -81,7 +86,6 @@ void BM_Raycast(benchmark::State& state) {
     }
     state.counters["hitRate"] =
         benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
-    SceneSystem::Main().Reset();
 }
 BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
 

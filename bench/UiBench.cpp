@@ -8,6 +8,7 @@
 
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/EventSystem.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Input.h"
@@ -28,10 +29,14 @@ namespace {
 using namespace Engine;
 using namespace Engine::UI;
 
-void Reset() {
-    LogConsole::Instance().SetEcho(false);
-    SceneSystem::Main().Reset();
-    FrameLoop::Main().Reset();
+// A fresh runtime for each benchmark, quiet.
+Runtime::Options Quiet() {
+    Runtime::Options options;
+    options.echoLog = false;
+    return options;
+}
+
+void AddEventSystem() {
     GameObject::Create("EventSystem").AddComponent<EventSystem>();
 }
 
@@ -57,7 +62,7 @@ struct Screen50 {
 };
 
 Screen50 BuildScreen() {
-    Reset();
+    AddEventSystem();
     Screen50 s;
     Canvas& canvas = MakeCanvas();
     auto& column = MakeRect("column", canvas.GetTransform(), {1000, 1600});
@@ -77,12 +82,13 @@ Screen50 BuildScreen() {
             if (c == 0) s.label = &cell.GetGameObject().AddComponent<Text>();
         }
     }
-    FrameLoop::Main().Step();
+    Runtime::Current().Loop().Step();
     return s;
 }
 
 // One iteration is a tap: two frames (press, then release and click), each with a dirty layout.
 void BM_UiFrameWithLayoutAndPress(benchmark::State& state) {
+    Runtime runtime(Quiet());
     Screen50 s = BuildScreen();
     const Vector2 point = s.target->GetGameObject().GetComponent<RectTransform>()->GetScreenCenter();
     int frame = 0;
@@ -90,7 +96,7 @@ void BM_UiFrameWithLayoutAndPress(benchmark::State& state) {
         Input::Queue().Tap(point);
         for (int i = 0; i < 2; ++i) {
             s.label->SetText(std::to_string(frame++));
-            FrameLoop::Main().Step();
+            Runtime::Current().Loop().Step();
         }
     }
     if (*s.clicks != static_cast<int>(state.iterations())) state.SkipWithError("a tap was not a click");
@@ -99,15 +105,17 @@ void BM_UiFrameWithLayoutAndPress(benchmark::State& state) {
 BENCHMARK(BM_UiFrameWithLayoutAndPress);
 
 void BM_UiRaycast50(benchmark::State& state) {
+    Runtime runtime(Quiet());
     Screen50 s = BuildScreen();
     const Vector2 point = s.target->GetGameObject().GetComponent<RectTransform>()->GetScreenCenter();
-    for (auto _ : state) benchmark::DoNotOptimize(UiSystem::Main().Raycast(point));
+    for (auto _ : state) benchmark::DoNotOptimize(Runtime::Current().Ui().Raycast(point));
 }
 BENCHMARK(BM_UiRaycast50);
 
 // A frame of the screen above while 100 tweens run on its elements (fades, fills and moves that
 // loop for ever), as when a screen animates in.
 void BM_UiFrameWith100Tweens(benchmark::State& state) {
+    Runtime runtime(Quiet());
     BuildScreen();
     int made = 0;
     for (auto* image : Object::FindObjectsOfType<Image>()) {
@@ -116,13 +124,14 @@ void BM_UiFrameWith100Tweens(benchmark::State& state) {
         if (made < 100) Tweens::SizeDelta(*rect, {120, 120}, 0.7).SetLoops(-1, LoopType::Yoyo), ++made;
         if (made < 100) Tweens::FillAmount(*image, 0.0f, 0.9).SetLoops(-1, LoopType::Yoyo), ++made;
     }
-    for (auto _ : state) FrameLoop::Main().Step();
+    for (auto _ : state) Runtime::Current().Loop().Step();
     state.counters["tweens"] = made;
 }
 BENCHMARK(BM_UiFrameWith100Tweens);
 
 void BM_RecyclingListScroll1000(benchmark::State& state) {
-    Reset();
+    Runtime runtime(Quiet());
+    AddEventSystem();
     Canvas& canvas = MakeCanvas();
     auto& viewRect = MakeRect("Scroll View", canvas.GetTransform(), {600, 1200});
     viewRect.GetGameObject().AddComponent<Image>();
@@ -142,14 +151,14 @@ void BM_RecyclingListScroll1000(benchmark::State& state) {
     };
     view.SetDefaultItemSize(120);
     view.SetVisibilityMargin(120);
-    FrameLoop::Main().Step();
+    Runtime::Current().Loop().Step();
     view.ResetItems(1000);
     float position = 0;
     for (auto _ : state) {
         position += 37;
         if (position > view.MaxScrollPosition()) position = 0;
         view.SetScrollPosition(position);
-        FrameLoop::Main().Step();
+        Runtime::Current().Loop().Step();
     }
     state.counters["cells"] = view.CreatedCellCount();
     state.counters["binds"] = binds;

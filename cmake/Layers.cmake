@@ -35,6 +35,8 @@ function(snapfolk_tests name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} snapfolk_test_support GTest::gmock GTest::gtest)
   snapfolk_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # From the build folder, where the compiler ran: a relative __FILE__ (ccache with base_dir
+  # makes them so) still finds the test data beside its test.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "SNAPFOLK_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
 endfunction()

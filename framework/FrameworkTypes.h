@@ -1,7 +1,8 @@
 #pragma once
 // Registration of the framework layer's types with the type registry (C++ cannot list the
-// classes of a module by itself). Called once at start-up, before the container is composed;
-// calling it again does nothing new. Each area of the framework adds its own function here.
+// classes of a module by itself), and of its sequence track kinds with the current runtime.
+// Called once per runtime, before the container is composed; calling it again does nothing new.
+// Each area of the framework adds its own function here.
 namespace Grundwerk::Scripts {
 
 void RegisterFrameworkTypes();

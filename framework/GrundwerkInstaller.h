@@ -2,7 +2,7 @@
 // The framework's root installer: binds every framework service and runs the framework's
 // sub-installers, in a fixed order, before the game binds anything of its own.
 //
-//   ProjectContext::Install([](DiContainer& c) {
+//   Runtime::Current().Project().Install([](DiContainer& c) {
 //       c.Install<Grundwerk::Scripts::GrundwerkInstaller>();
 //       c.Install<GameProjectInstaller>();
 //   });

@@ -20,6 +20,7 @@
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/Log.h"
+#include "engine/Runtime/Runtime.h"
 #include "framework/Rowcraft/BlueprintReader/Attributes.h"
 #include "framework/Rowcraft/BlueprintReader/CsvReader.h"
 #include "framework/Rowcraft/BlueprintReader/GenericBlueprintReaderByCol.h"
@@ -110,7 +111,10 @@ public:
 };
 
 bool Setup() {
-    Engine::LogConsole::Instance().SetEcho(false);  // a missing key column logs every row
+    // One runtime for the whole run; a missing key column logs every row, so it is quiet.
+    Engine::Runtime::Options options;
+    options.echoLog = false;
+    static Engine::Runtime runtime(options);
     RegisterBlueprintType<RowTable>().Attr(BlueprintReaderAttribute("FuzzRows"));
     Engine::Register<Row>().MemberAttr("Nested", NestedBlueprintAttribute());
     RegisterBlueprintType<LeafTable>().Attr(CsvHeaderKeyAttribute("Key"));

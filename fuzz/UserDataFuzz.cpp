@@ -30,6 +30,7 @@
 #include "framework/FrameworkTypes.h"
 #include "framework/Utilities/LogService/LogService.h"
 #include "framework/Utilities/UserData/HandleLocalUserDataServices.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace UserDataFuzzProbe {
 
@@ -101,7 +102,7 @@ struct Harness {
     std::shared_ptr<Grundwerk::Scripts::Utilities::LogService::LogService> log;
 
     Harness() {
-        Engine::LogConsole::Instance().SetEcho(false);  // every unreadable record is logged
+        Engine::Runtime::Current().Console().SetEcho(false);  // every unreadable record is logged
         Grundwerk::Scripts::RegisterFrameworkTypes();
         using namespace UserDataFuzzProbe;
         Engine::Register<IReward>();

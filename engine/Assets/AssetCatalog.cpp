@@ -11,6 +11,7 @@
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
 #include "engine/Kernel/Paths.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/SceneSystem.h"
 #include "engine/Scene/Transform.h"
 
@@ -87,10 +88,13 @@ Json::Value ReadJsonData(const AssetEntry& entry) {
     }
 }
 
-// Scene documents loaded now, by scene name; the registered builders read them.
+// Scene documents loaded now, by scene name; the registered builders read them. The builders
+// are the runtime's, so are the documents.
+struct DocumentSceneMap {
+    std::map<std::string, std::weak_ptr<Prefab>, std::less<>> scenes;
+};
 std::map<std::string, std::weak_ptr<Prefab>, std::less<>>& DocumentScenes() {
-    static std::map<std::string, std::weak_ptr<Prefab>, std::less<>> scenes;
-    return scenes;
+    return Runtime::Current().Slot<DocumentSceneMap>().scenes;
 }
 
 void BuildDocumentScene(const std::string& name) {
@@ -127,12 +131,11 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<Impl> {
     std::vector<OpPtr> pending;
     int loadFrames = 1;
 
+    FrameLoop* loop = nullptr;
     Subscription hook;
-    std::weak_ptr<int> hookToken;
 
     void EnsureIndex();
     void ParseIndex(const std::string& text);
-    void EnsureHooked();
     void OnEarlyUpdate();
     OpPtr Start(std::string name, int frames, std::function<void(Op&)> execute);
     OpPtr Failed(std::string name, std::exception_ptr error);
@@ -251,19 +254,9 @@ void AssetCatalog::Impl::ParseIndex(const std::string& text) {
     }
 }
 
-void AssetCatalog::Impl::EnsureHooked() {
-    if (!hookToken.expired()) return;
-    auto token = std::make_shared<int>(0);
-    hookToken = token;
-    std::weak_ptr<Impl> self = weak_from_this();
-    hook = FrameLoop::Main().Add(FramePhase::EarlyUpdate, [self, token] {
-        if (auto impl = self.lock()) impl->OnEarlyUpdate();
-    });
-}
-
 void AssetCatalog::Impl::OnEarlyUpdate() {
     if (pending.empty()) return;
-    const int64_t frame = FrameLoop::Main().FrameCount();
+    const int64_t frame = loop->FrameCount();
     auto snapshot = pending;
     for (auto& op : snapshot) {
         try {
@@ -276,7 +269,6 @@ void AssetCatalog::Impl::OnEarlyUpdate() {
 }
 
 OpPtr AssetCatalog::Impl::Start(std::string name, int frames, std::function<void(Op&)> execute) {
-    EnsureHooked();
     auto op = std::make_shared<Op>(std::move(name), frames);
     op->execute = std::move(execute);
     op->Acquire();
@@ -390,13 +382,21 @@ void AssetCatalog::Impl::Execute(size_t index, Op& op) {
 
 // --- public side ----------------------------------------------------------------------------------
 
-AssetCatalog& AssetCatalog::Main() {
-    static AssetCatalog catalog;
-    return catalog;
+AssetCatalog::AssetCatalog(std::string indexPath, FrameLoop& loop) : impl_(std::make_shared<Impl>()) {
+    impl_->indexPath = std::move(indexPath);
+    impl_->loop = &loop;
 }
 
-AssetCatalog::AssetCatalog(std::string indexPath) : impl_(std::make_shared<Impl>()) {
-    impl_->indexPath = std::move(indexPath);
+AssetCatalog::AssetCatalog(std::string indexPath)
+    : AssetCatalog(std::move(indexPath), Runtime::Current().Loop()) {
+    std::weak_ptr<Impl> self = impl_;
+    impl_->hook = impl_->loop->Add(FramePhase::EarlyUpdate, [self] {
+        if (auto impl = self.lock()) impl->OnEarlyUpdate();
+    });
+}
+
+void AssetCatalog::TickLoads() {
+    impl_->OnEarlyUpdate();
 }
 
 AssetCatalog::~AssetCatalog() {
@@ -567,7 +567,7 @@ AsyncOperationHandle<SceneInstance> AssetCatalog::UnloadSceneAsync(AsyncOperatio
                 ? std::static_pointer_cast<SceneInstance>(load->Result())
                 : nullptr;
         if (instance && instance->GetScene().IsValid()) {
-            auto& system = SceneSystem::Main();
+            auto& system = Runtime::Current().Scenes();
             if (system.LoadedScenes().size() <= 1)
                 throw InvalidOperationException("Unloading the last loaded scene is not supported.");
             if (SceneData* data = system.FindScene(instance->GetScene().Id())) system.UnloadScene(*data);

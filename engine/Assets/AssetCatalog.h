@@ -21,7 +21,9 @@
 // template is destroyed). A failed load (unknown key, missing or broken file) completes with its
 // error and is forgotten, so the next request tries again.
 //
-// Main thread only. The catalogue works on the frame loop's EarlyUpdate phase.
+// Main thread only. The catalogue works in the frame's EarlyUpdate phase: the runtime's own
+// catalogue (Runtime::Current().Assets()) in the frame order, any other from a frame handler of
+// its own on the current runtime's loop.
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +34,7 @@
 #include "engine/Assets/AsyncOperationHandle.h"
 #include "engine/Assets/SceneInstance.h"
 #include "engine/Kernel/Json.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Object.h"
 #include "engine/Scene/Scene.h"
 
@@ -83,13 +86,13 @@ constexpr std::optional<AssetType> AssetTypeFor() {
 }
 }  // namespace detail
 
+class FrameLoop;
+
 class AssetCatalog {
 public:
     static constexpr const char* kDefaultIndex = "AssetCatalog";
 
-    // The process-wide catalogue over the shipped resources.
-    static AssetCatalog& Main();
-
+    // A catalogue apart from the runtime's, on the current runtime's loop.
     explicit AssetCatalog(std::string indexPath = kDefaultIndex);
     ~AssetCatalog();
     AssetCatalog(const AssetCatalog&) = delete;
@@ -151,7 +154,13 @@ public:
     // Cancels pending loads, unloads everything and forgets the index (read again at next use).
     void Reset();
 
+    // Moves the pending loads on (each frame's EarlyUpdate).
+    void TickLoads();
+
 private:
+    friend class Runtime;
+    // The runtime's catalogue: the runtime ticks it.
+    AssetCatalog(std::string indexPath, FrameLoop& loop);
     struct Impl;
     std::shared_ptr<detail::AsyncOperation> LoadAsset(std::string_view key, std::optional<AssetType> type);
     std::shared_ptr<Impl> impl_;

@@ -4,6 +4,7 @@
 
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Engine::detail {
 
@@ -16,7 +17,7 @@ AsyncOperation::AsyncOperation(std::string name, int frames)
     : name_(std::move(name)),
       framesTotal_(std::max(frames, 1)),
       framesLeft_(framesTotal_),
-      lastTickFrame_(FrameLoop::Main().FrameCount()) {}
+      lastTickFrame_(Runtime::Current().Loop().FrameCount()) {}
 
 AsyncOperation::~AsyncOperation() = default;
 

@@ -1,23 +1,24 @@
 #include "engine/Audio/AudioListener.h"
 
 #include "engine/Audio/AudioMixer.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Engine {
 
 bool AudioListener::Pause() {
-    return AudioMixer::Main().ListenerPaused();
+    return Runtime::Current().Mixer().ListenerPaused();
 }
 
 void AudioListener::SetPause(bool paused) {
-    AudioMixer::Main().SetListenerPaused(paused);
+    Runtime::Current().Mixer().SetListenerPaused(paused);
 }
 
 float AudioListener::Volume() {
-    return AudioMixer::Main().ListenerVolume();
+    return Runtime::Current().Mixer().ListenerVolume();
 }
 
 void AudioListener::SetVolume(float volume) {
-    AudioMixer::Main().SetListenerVolume(volume);
+    Runtime::Current().Mixer().SetListenerVolume(volume);
 }
 
 }  // namespace Engine

@@ -41,31 +41,9 @@ const char* ToString(AudioEventKind kind) {
     return "?";
 }
 
-AudioMixer& AudioMixer::Main() {
-    static AudioMixer mixer;
-    mixer.EnsureHooked();
-    return mixer;
-}
+AudioMixer::AudioMixer(FrameLoop& loop) : loop_(loop) {}
 
-AudioMixer::AudioMixer() = default;
-
-AudioMixer::~AudioMixer() {
-    try {
-        hook_.Dispose();
-    } catch (...) {
-    }
-}
-
-void AudioMixer::EnsureHooked() {
-    if (!hookToken_.expired()) return;
-    hook_.Dispose();
-    // The token lives in the handler: when the frame loop drops its handlers (its Reset), it
-    // expires and the next use of the mixer hooks again.
-    auto token = std::make_shared<int>(0);
-    hookToken_ = token;
-    hook_ = FrameLoop::Main().Add(
-        FramePhase::EarlyUpdate, [this, token] { Advance(); }, -500);
-}
+AudioMixer::~AudioMixer() = default;
 
 void AudioMixer::SetListenerPaused(bool paused) {
     if (paused == listenerPaused_) return;
@@ -106,31 +84,14 @@ std::vector<AudioVoice> AudioMixer::Voices() const {
     return out;
 }
 
-void AudioMixer::Reset() {
-    for (const auto& handle : sources_) {
-        if (AudioSource* s = handle.Get()) {
-            s->playing_ = false;
-            s->mainPaused_ = false;
-            s->oneShots_.clear();
-            s->fade_ = {};
-            s->time_ = 0.0;
-        }
-    }
-    sources_.clear();
-    log_.clear();
-    listenerPaused_ = false;
-    listenerVolume_ = 1.0f;
-}
-
 void AudioMixer::Track(AudioSource& source) {
-    EnsureHooked();
     Handle<AudioSource> handle(&source);
     if (std::find(sources_.begin(), sources_.end(), handle) == sources_.end()) sources_.push_back(handle);
 }
 
 void AudioMixer::Record(AudioEventKind kind, const AudioSource& source, const std::string& clip,
                         double position, float volume, float target) {
-    const FrameLoop& loop = FrameLoop::Main();
+    const FrameLoop& loop = loop_;
     AudioEvent e;
     e.kind = kind;
     e.time = loop.UnscaledTimeAsDouble();
@@ -148,7 +109,7 @@ void AudioMixer::Record(AudioEventKind kind, const AudioSource& source, const st
 }
 
 void AudioMixer::RecordListener(AudioEventKind kind) {
-    const FrameLoop& loop = FrameLoop::Main();
+    const FrameLoop& loop = loop_;
     AudioEvent e;
     e.kind = kind;
     e.time = loop.UnscaledTimeAsDouble();
@@ -160,7 +121,7 @@ void AudioMixer::RecordListener(AudioEventKind kind) {
 
 void AudioMixer::Advance() {
     if (!listenerPaused_) {
-        const double delta = FrameLoop::Main().Delta(TimeKind::Unscaled);
+        const double delta = loop_.Delta(TimeKind::Unscaled);
         // Sources started by a listener during this pass join the next frame.
         const auto snapshot = sources_;
         for (const auto& handle : snapshot)

@@ -1,7 +1,8 @@
 #pragma once
 // The headless mixer behind every audio source: it moves the playing voices on at the start of
 // each frame (EarlyUpdate, by the frame's unscaled time), holds the global listener state
-// (pause and volume) and records what happens in a log that tests read.
+// (pause and volume) and records what happens in a log that tests read. The runtime owns it
+// (Runtime::Current().Mixer()).
 //
 // Nothing is heard; a voice's "audible" volume is what a speaker would get: the source's
 // volume (times a one-shot's scale) times the listener volume, 0 when the source is muted.
@@ -14,6 +15,8 @@
 #include "engine/Scene/Handle.h"
 
 namespace Engine {
+
+class FrameLoop;
 
 enum class AudioEventKind {
     Started,         // the main voice starts (or restarts) playing
@@ -61,9 +64,7 @@ struct AudioVoice {
 
 class AudioMixer {
 public:
-    static AudioMixer& Main();
-
-    AudioMixer();
+    explicit AudioMixer(FrameLoop& loop);
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
     ~AudioMixer();
@@ -82,8 +83,8 @@ public:
     // started.
     std::vector<AudioVoice> Voices() const;
 
-    // Forgets every source, the log and the listener state (pause off, volume 1). For tests.
-    void Reset();
+    // Moves the voices on by the frame's unscaled time (the runtime's frame order calls it).
+    void Advance();
 
 private:
     friend class AudioSource;
@@ -91,15 +92,12 @@ private:
     void Record(AudioEventKind kind, const AudioSource& source, const std::string& clip, double position,
                 float volume, float target = 0.0f);
     void RecordListener(AudioEventKind kind);
-    void Advance();
-    void EnsureHooked();
 
     std::vector<Handle<AudioSource>> sources_;
     std::vector<AudioEvent> log_;
     bool listenerPaused_ = false;
     float listenerVolume_ = 1.0f;
-    Subscription hook_;
-    std::weak_ptr<int> hookToken_;
+    FrameLoop& loop_;
 };
 
 }  // namespace Engine

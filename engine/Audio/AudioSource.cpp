@@ -6,6 +6,7 @@
 #include "engine/Audio/AudioMixer.h"
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/Log.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/SceneSystem.h"
 
 namespace Engine {
@@ -34,7 +35,7 @@ AudioSource::AudioSource(const AudioSource& other)
 void AudioSource::SetClip(AudioClipPtr clip) {
     if (clip == clip_) return;
     if (playing_) {
-        AudioMixer::Main().Record(AudioEventKind::Stopped, *this, NameOf(clip_), time_, volume);
+        Runtime::Current().Mixer().Record(AudioEventKind::Stopped, *this, NameOf(clip_), time_, volume);
         playing_ = false;
         mainPaused_ = false;
     }
@@ -73,7 +74,7 @@ void AudioSource::Play() {
     UnPause();
     if (playing_) time_ = 0.0;
     playing_ = true;
-    AudioMixer& mixer = AudioMixer::Main();
+    AudioMixer& mixer = Runtime::Current().Mixer();
     mixer.Record(AudioEventKind::Started, *this, clip_->Name(), time_, volume);
     mixer.Track(*this);
 }
@@ -84,7 +85,7 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
     if (!CanPlay()) return;
     const std::string& name = clip->Name();
     oneShots_.push_back(OneShot{std::move(clip), 0.0, scale, false});
-    AudioMixer& mixer = AudioMixer::Main();
+    AudioMixer& mixer = Runtime::Current().Mixer();
     mixer.Record(AudioEventKind::OneShotStarted, *this, name, 0.0, volume * scale);
     mixer.Track(*this);
 }
@@ -93,14 +94,14 @@ void AudioSource::Pause() {
     if (!IsPlaying()) return;
     if (playing_) mainPaused_ = true;
     for (auto& shot : oneShots_) shot.paused = true;
-    AudioMixer::Main().Record(AudioEventKind::Paused, *this, NameOf(clip_), time_, volume);
+    Runtime::Current().Mixer().Record(AudioEventKind::Paused, *this, NameOf(clip_), time_, volume);
 }
 
 void AudioSource::UnPause() {
     if (!IsPaused()) return;
     mainPaused_ = false;
     for (auto& shot : oneShots_) shot.paused = false;
-    AudioMixer::Main().Record(AudioEventKind::Resumed, *this, NameOf(clip_), time_, volume);
+    Runtime::Current().Mixer().Record(AudioEventKind::Resumed, *this, NameOf(clip_), time_, volume);
 }
 
 void AudioSource::Stop() {
@@ -110,7 +111,7 @@ void AudioSource::Stop() {
     mainPaused_ = false;
     oneShots_.clear();
     time_ = 0.0;
-    if (any) AudioMixer::Main().Record(AudioEventKind::Stopped, *this, NameOf(clip_), at, volume);
+    if (any) Runtime::Current().Mixer().Record(AudioEventKind::Stopped, *this, NameOf(clip_), at, volume);
 }
 
 bool AudioSource::IsPlaying() const {
@@ -124,7 +125,7 @@ bool AudioSource::IsPaused() const {
 }
 
 float AudioSource::AudibleVolume() const {
-    return mute ? 0.0f : volume * AudioMixer::Main().ListenerVolume();
+    return mute ? 0.0f : volume * Runtime::Current().Mixer().ListenerVolume();
 }
 
 void AudioSource::FadeVolume(float target, float seconds, std::function<void()> onComplete) {
@@ -134,7 +135,7 @@ void AudioSource::FadeVolume(float target, float seconds, std::function<void()> 
         throw ArgumentOutOfRangeException("seconds", std::to_string(seconds),
                                           "A fade lasts a finite number of seconds, 0 or more.");
     target = std::clamp(target, 0.0f, 1.0f);
-    AudioMixer& mixer = AudioMixer::Main();
+    AudioMixer& mixer = Runtime::Current().Mixer();
     mixer.Record(AudioEventKind::FadeStarted, *this, NameOf(clip_), time_, volume, target);
     if (seconds == 0.0f) {
         fade_ = {};
@@ -153,7 +154,7 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::Advance(double delta) {
-    AudioMixer& mixer = AudioMixer::Main();
+    AudioMixer& mixer = Runtime::Current().Mixer();
     std::function<void()> fadeDone;
     bool fadeEnded = false;
     if (fade_.active) {
@@ -202,7 +203,7 @@ void AudioSource::Advance(double delta) {
 
     // Listeners run after the state is settled; any of them may stop or destroy this source.
     Handle<AudioSource> self(this);
-    SceneSystem& scenes = SceneSystem::Main();
+    SceneSystem& scenes = Runtime::Current().Scenes();
     if (fadeEnded && fadeDone) scenes.Call(*this, [&](Component&) { fadeDone(); });
     if (mainEnded && self) scenes.Call(*this, [&](Component&) { ended.Invoke(); });
     for (auto& clip : shotsEnded) {

@@ -2,12 +2,13 @@
 
 #include "engine/Composition/SceneContext.h"
 #include "engine/Kernel/Log.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/SceneSystem.h"
 
 namespace Engine::detail {
 
 GameObject& NewBindingObject(DiContainer& container, std::string name) {
-    auto& system = SceneSystem::Main();
+    auto& system = Runtime::Current().Scenes();
     if (!container.Parent()) {
         GameObject& go = GameObject::Create(std::move(name));
         go.SetActive(false);

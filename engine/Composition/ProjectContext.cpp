@@ -5,19 +5,19 @@
 
 namespace Engine {
 
-namespace {
-std::unique_ptr<ProjectContext>& Current() {
-    static std::unique_ptr<ProjectContext> current;
-    return current;
-}
-}  // namespace
-
 void RegisterCompositionTypes() {
     RegisterComponent<SceneContext>();
 }
 
+ProjectContext::~ProjectContext() {
+    try {
+        Dispose();
+    } catch (...) {
+    }
+}
+
 ProjectContext& ProjectContext::Install(const std::function<void(DiContainer&)>& install) {
-    if (Current()) throw InvalidOperationException("The project context is already installed.");
+    if (container_) throw InvalidOperationException("The project context is already installed.");
     RegisterCompositionTypes();
     auto container = DiContainer::Create();
     try {
@@ -27,23 +27,19 @@ ProjectContext& ProjectContext::Install(const std::function<void(DiContainer&)>&
         container->Dispose();
         throw;
     }
-    Current().reset(new ProjectContext(std::move(container)));
-    return *Current();
+    container_ = std::move(container);
+    return *this;
 }
 
-bool ProjectContext::HasInstance() {
-    return Current() != nullptr;
-}
-
-ProjectContext& ProjectContext::Instance() {
-    if (!Current()) throw InvalidOperationException("The project context has not been installed.");
-    return *Current();
+const std::shared_ptr<DiContainer>& ProjectContext::Container() const {
+    if (!container_) throw InvalidOperationException("The project context has not been installed.");
+    return container_;
 }
 
 void ProjectContext::Dispose() {
-    auto current = std::move(Current());
-    Current().reset();
-    if (current) current->container_->Dispose();
+    auto current = std::move(container_);
+    container_.reset();
+    if (current) current->Dispose();
 }
 
 }  // namespace Engine

@@ -1,10 +1,10 @@
 #pragma once
-// The process-wide container: installed once by the app before any scene with a SceneContext
-// loads; every scene's container is its child.
+// The project's container, one per runtime (Runtime::Current().Project()): installed once by the
+// app before any scene with a SceneContext loads; every scene's container is its child.
 //
-//   ProjectContext::Install([](DiContainer& c) { c.Install<SnapfolkProjectInstaller>(); });
+//   Runtime::Current().Project().Install([](DiContainer& c) { c.Install<SnapfolkProjectInstaller>(); });
 //   ...
-//   ProjectContext::Dispose();   // at shutdown
+//   Runtime::Current().Project().Dispose();   // at shutdown (or when the runtime ends)
 #include <functional>
 #include <memory>
 
@@ -14,24 +14,28 @@ namespace Engine {
 
 class ProjectContext {
 public:
+    ProjectContext() = default;
+    // Disposes the container when one is still installed.
+    ~ProjectContext();
+    ProjectContext(const ProjectContext&) = delete;
+    ProjectContext& operator=(const ProjectContext&) = delete;
+
     // Makes the project container, runs `install` against it and starts it (non-lazy objects,
     // Initialize, ticks). Registers the composition layer's component types first. A second
     // Install while one exists throws InvalidOperationException; a failing install leaves none.
-    static ProjectContext& Install(const std::function<void(DiContainer&)>& install);
+    ProjectContext& Install(const std::function<void(DiContainer&)>& install);
     template <class TInstaller>
-    static ProjectContext& Install() {
+    ProjectContext& Install() {
         return Install([](DiContainer& c) { c.Install<TInstaller>(); });
     }
-    static bool HasInstance();
-    // Throws InvalidOperationException when none is installed.
-    static ProjectContext& Instance();
+    bool IsInstalled() const { return container_ != nullptr; }
     // Disposes the project container (and so the scene containers under it) and forgets it.
-    static void Dispose();
+    void Dispose();
 
-    const std::shared_ptr<DiContainer>& Container() const { return container_; }
+    // Throws InvalidOperationException when none is installed.
+    const std::shared_ptr<DiContainer>& Container() const;
 
 private:
-    explicit ProjectContext(std::shared_ptr<DiContainer> container) : container_(std::move(container)) {}
     std::shared_ptr<DiContainer> container_;
 };
 

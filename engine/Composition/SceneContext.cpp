@@ -8,6 +8,7 @@
 #include "engine/Composition/SceneInjection.h"
 #include "engine/Kernel/Log.h"
 #include "engine/Kernel/TypeRegistry.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/SceneSystem.h"
 #include "engine/Scene/Transform.h"
 
@@ -15,9 +16,11 @@ namespace Engine {
 
 namespace {
 // Which scene each scene context's container belongs to.
+struct ContainerSceneMap {
+    std::unordered_map<const DiContainer*, int> scenes;
+};
 std::unordered_map<const DiContainer*, int>& ContainerScenes() {
-    static std::unordered_map<const DiContainer*, int> scenes;
-    return scenes;
+    return Runtime::Current().Slot<ContainerSceneMap>().scenes;
 }
 }  // namespace
 
@@ -43,7 +46,8 @@ Scene SceneContext::SceneOf(const DiContainer& container) {
 void SceneContext::OnSceneBuilt(Scene scene) {
     // Like every other part of an inactive object, an inactive context does nothing.
     if (container_ || !GetGameObject().ActiveInHierarchy()) return;
-    auto parent = ProjectContext::HasInstance() ? ProjectContext::Instance().Container() : nullptr;
+    ProjectContext& project = Runtime::Current().Project();
+    auto parent = project.IsInstalled() ? project.Container() : nullptr;
     container_ = parent ? parent->CreateSubContainer() : DiContainer::Create();
     ContainerScenes()[container_.get()] = scene.Id();
     try {
@@ -74,7 +78,7 @@ void SceneContext::OnSceneBuilt(Scene scene) {
 
         const int id = scene.Id();
         Handle<SceneContext> self(this);
-        started_ = SceneSystem::Main().sceneLoaded.Add([self, id](Scene loaded, LoadSceneMode) {
+        started_ = Runtime::Current().Scenes().sceneLoaded.Add([self, id](Scene loaded, LoadSceneMode) {
             if (loaded.Id() != id) return;
             SceneContext* context = self.Get();
             if (!context || !context->container_) return;

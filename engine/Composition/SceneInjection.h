@@ -12,6 +12,7 @@
 
 #include "engine/Assets/AssetCatalog.h"
 #include "engine/Kernel/Container/DiContainer.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Object.h"
 
@@ -33,9 +34,9 @@ GameObject& InstantiatePrefab(DiContainer& container, const GameObject& original
 // catalogue). The container is kept alive until then.
 AsyncOperationHandle<GameObject> InstantiatePrefabAsync(DiContainer& container, std::string_view key,
                                                         Transform* parent = nullptr,
-                                                        AssetCatalog& catalog = AssetCatalog::Main());
+                                                        AssetCatalog& catalog = Runtime::Current().Assets());
 // The same, finished inside the call; the load's error is thrown.
 GameObject& InstantiatePrefab(DiContainer& container, std::string_view key, Transform* parent = nullptr,
-                              AssetCatalog& catalog = AssetCatalog::Main());
+                              AssetCatalog& catalog = Runtime::Current().Assets());
 
 }  // namespace Engine

@@ -4,11 +4,6 @@
 
 namespace Engine {
 
-DeepLinks& DeepLinks::Main() {
-    static DeepLinks links;
-    return links;
-}
-
 void DeepLinks::Activate(std::string url) {
     if (url.empty()) throw ArgumentException("A deep link cannot be empty.", "url");
     absoluteUrl_ = url;

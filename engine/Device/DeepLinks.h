@@ -19,8 +19,6 @@ public:
 
 class DeepLinks : public IDeepLinks {
 public:
-    static DeepLinks& Main();
-
     const std::string& AbsoluteUrl() const override { return absoluteUrl_; }
     Event<std::string>& DeepLinkActivated() override { return activated_; }
 

@@ -40,11 +40,6 @@ const char* ToString(HapticPreset preset) {
     return "?";
 }
 
-Haptics& Haptics::Main() {
-    static Haptics haptics;
-    return haptics;
-}
-
 void Haptics::PlayPreset(HapticPreset preset) {
     const int value = static_cast<int>(preset);
     if (value < -1 || value > 8)
@@ -120,7 +115,7 @@ void Haptics::Reset() {
 }
 
 void Haptics::Record(HapticEvent e) {
-    const FrameLoop& loop = FrameLoop::Main();
+    const FrameLoop& loop = loop_;
     e.time = loop.UnscaledTimeAsDouble();
     e.frame = loop.FrameCount();
     log_.push_back(std::move(e));

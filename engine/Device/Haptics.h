@@ -11,6 +11,8 @@
 
 namespace Engine {
 
+class FrameLoop;
+
 enum class HapticPreset {
     None = -1,
     Selection = 0,
@@ -63,7 +65,8 @@ public:
 
 class Haptics : public IHaptics {
 public:
-    static Haptics& Main();
+    // Times its records on `loop`.
+    explicit Haptics(FrameLoop& loop) : loop_(loop) {}
     // The default vibration of Vibrate() without arguments.
     static constexpr int64_t kDefaultVibrationMilliseconds = 400;
 
@@ -86,6 +89,7 @@ private:
 
     std::vector<HapticEvent> log_;
     bool repeating_ = false;
+    FrameLoop& loop_;
 };
 
 }  // namespace Engine

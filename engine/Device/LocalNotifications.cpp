@@ -8,11 +8,6 @@
 
 namespace Engine {
 
-LocalNotifications& LocalNotifications::Main() {
-    static LocalNotifications notifications;
-    return notifications;
-}
-
 void LocalNotifications::RegisterChannel(const NotificationChannel& channel) {
     if (channel.id.empty()) throw ArgumentException("A notification channel needs an id.", "channel");
     if (channel.name.empty()) throw ArgumentException("A notification channel needs a name.", "channel");
@@ -84,7 +79,7 @@ void LocalNotifications::Reset() {
 
 void LocalNotifications::Record(NotificationOperation operation, int id, std::string channelId,
                                 std::string title) {
-    const FrameLoop& loop = FrameLoop::Main();
+    const FrameLoop& loop = loop_;
     log_.push_back(NotificationLogEntry{operation, id, std::move(channelId), std::move(title),
                                         loop.UnscaledTimeAsDouble(), loop.FrameCount()});
 }

@@ -16,6 +16,8 @@
 
 namespace Engine {
 
+class FrameLoop;
+
 // Android's importance levels.
 enum class NotificationImportance { None = 0, Low = 2, Default = 3, High = 4 };
 
@@ -92,7 +94,8 @@ public:
 
 class LocalNotifications : public ILocalNotifications {
 public:
-    static LocalNotifications& Main();
+    // Times its records on `loop`.
+    explicit LocalNotifications(FrameLoop& loop) : loop_(loop) {}
 
     void RegisterChannel(const NotificationChannel& channel) override;
     std::optional<NotificationChannel> GetChannel(const std::string& id) const override;
@@ -126,6 +129,7 @@ private:
     std::optional<NotificationIntent> lastIntent_;
     NotificationPermissionStatus permission_ = NotificationPermissionStatus::NotRequested;
     int nextId_ = 1;
+    FrameLoop& loop_;
 };
 
 }  // namespace Engine

@@ -21,18 +21,13 @@ const char* ToString(PermissionAnswer answer) {
     return "?";
 }
 
-RuntimePermissions& RuntimePermissions::Main() {
-    static RuntimePermissions permissions;
-    return permissions;
-}
-
 bool RuntimePermissions::HasUserAuthorizedPermission(const std::string& permission) const {
     return authorized_.count(permission) != 0;
 }
 
 void RuntimePermissions::RequestUserPermission(const std::string& permission, PermissionCallbacks callbacks) {
     if (permission.empty()) throw ArgumentException("The permission cannot be empty.", "permission");
-    const FrameLoop& loop = FrameLoop::Main();
+    const FrameLoop& loop = loop_;
     PermissionRequestRecord record;
     record.permission = permission;
     record.time = loop.UnscaledTimeAsDouble();
@@ -90,7 +85,7 @@ void RuntimePermissions::Schedule(size_t record, PermissionAnswer answer) {
             p.answer = answer;
         }
     const uint64_t generation = generation_;
-    FrameLoop::Main().Post([this, generation, record, answer] {
+    loop_.Post([this, generation, record, answer] {
         if (generation == generation_) Deliver(record, answer);
     });
 }

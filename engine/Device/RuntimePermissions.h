@@ -16,6 +16,8 @@
 
 namespace Engine {
 
+class FrameLoop;
+
 enum class PermissionAnswer { Granted, Denied, DeniedAndDontAskAgain, NoAnswer };
 
 const char* ToString(PermissionAnswer answer);
@@ -48,7 +50,8 @@ public:
 
 class RuntimePermissions : public IRuntimePermissions {
 public:
-    static RuntimePermissions& Main();
+    // Times its records on `loop`.
+    explicit RuntimePermissions(FrameLoop& loop) : loop_(loop) {}
     static constexpr int kDefaultSdkLevel = 33;
 
     bool HasUserAuthorizedPermission(const std::string& permission) const override;
@@ -92,6 +95,7 @@ private:
     std::vector<Pending> pending_;
     // Answers posted before a Reset must not reach the requests made after it.
     uint64_t generation_ = 0;
+    FrameLoop& loop_;
 };
 
 }  // namespace Engine

@@ -1,11 +1,12 @@
 #include "engine/Device/SystemInfo.h"
 
+#include "engine/Runtime/Runtime.h"
+
 namespace Engine {
 
 namespace {
 DeviceFacts& Facts() {
-    static DeviceFacts facts;
-    return facts;
+    return Runtime::Current().Device();
 }
 }  // namespace
 
@@ -36,9 +37,6 @@ void Set(DeviceFacts facts) {
     Facts() = std::move(facts);
 }
 
-void Reset() {
-    Facts() = DeviceFacts{};
-}
 }  // namespace SystemInfo
 
 }  // namespace Engine

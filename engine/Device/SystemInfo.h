@@ -34,6 +34,10 @@ struct DeviceFacts {
     // Two-letter country code of the device's region.
     std::string country = "US";
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    // The hardware, for performance tiers: processor cores, system and video memory in MB.
+    int processorCount = 8;
+    int systemMemorySize = 8192;
+    int graphicsMemorySize = 2048;
     // The app.
     std::string productName = "Snapfolk";
     std::string version = "1.0.0";
@@ -41,12 +45,10 @@ struct DeviceFacts {
     ApplicationInstallMode installMode = ApplicationInstallMode::DeveloperBuild;
 };
 
+// The current runtime's facts (Runtime::Current().Device()). Main thread only.
 namespace SystemInfo {
-// Main thread only.
 const DeviceFacts& Current();
 void Set(DeviceFacts facts);
-// Back to the defaults above.
-void Reset();
 }  // namespace SystemInfo
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Engine {
 
@@ -154,7 +155,7 @@ WrapMode Animation::EffectiveWrap(const AnimationState& state) const {
 }
 
 void Animation::Update() {
-    const double delta = FrameLoop::Main().Delta(TimeKind::Scaled);
+    const double delta = Runtime::Current().Loop().Delta(TimeKind::Scaled);
     for (auto& s : states_) {
         if (!s->enabled_) continue;
         if (s->fadeRate_ > 0.0f) {

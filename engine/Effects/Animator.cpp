@@ -6,6 +6,7 @@
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Engine {
 
@@ -153,7 +154,7 @@ bool Animator::IsTriggerSet(const std::string& name) const {
 
 void Animator::Update() {
     if (current_.empty()) return;
-    const FrameLoop& loop = FrameLoop::Main();
+    const FrameLoop& loop = Runtime::Current().Loop();
     const double delta =
         loop.Delta(updateMode_ == AnimatorUpdateMode::UnscaledTime ? TimeKind::Unscaled : TimeKind::Scaled);
     stateTime_ = std::max(0.0, stateTime_ + delta * speed_);

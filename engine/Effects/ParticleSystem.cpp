@@ -5,6 +5,7 @@
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/FrameLoop.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Engine {
 
@@ -125,7 +126,7 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Update() {
     if (!playing_) return;
-    Simulate(FrameLoop::Main().Delta(unscaledTime_ ? TimeKind::Unscaled : TimeKind::Scaled));
+    Simulate(Runtime::Current().Loop().Delta(unscaledTime_ ? TimeKind::Unscaled : TimeKind::Scaled));
 }
 
 void ParticleSystem::Simulate(double delta) {

@@ -1,7 +1,7 @@
 #pragma once
 // A calendar date and time of day counted in 100 ns ticks from 0001-01-01 00:00:00 in the
 // proleptic Gregorian calendar, with a kind telling whether it is UTC, local or unspecified.
-// Texts follow the C# runtime's invariant culture. Now, UtcNow and Today read the process-wide
+// Texts follow the C# runtime's invariant culture. Now, UtcNow and Today read the current runtime's
 // wall clock (WallClock.h), and local conversions use that clock's time-zone rule.
 #include <compare>
 #include <cstdint>

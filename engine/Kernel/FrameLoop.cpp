@@ -8,18 +8,18 @@
 
 namespace Engine {
 
-FrameLoop& FrameLoop::Main() {
-    static FrameLoop loop;
-    return loop;
+void MainThreadQueue::Post(std::function<void()> action) {
+    std::lock_guard lock(mutex_);
+    if (closed_) return;
+    posted_.push_back(std::move(action));
 }
 
-FrameLoop::FrameLoop()
-    : wallStart_(std::chrono::steady_clock::now()), mainThread_(std::this_thread::get_id()) {}
+FrameLoop::FrameLoop() : wallStart_(std::chrono::steady_clock::now()) {}
 
 FrameLoop::~FrameLoop() {
     // Pending waits own coroutine frames; drop them while the loop still exists.
     try {
-        Reset();
+        Shutdown();
     } catch (...) {
     }
 }
@@ -63,13 +63,9 @@ void FrameLoop::SetFixedDeltaTime(float step) {
     fixedDelta_ = step;
 }
 
-Subscription FrameLoop::Add(FramePhase phase, std::function<void()> handler, int order) {
-    auto h = std::make_shared<Handler>(Handler{order, nextSeq_++, std::move(handler), true});
-    auto& list = phases_[static_cast<int>(phase)].handlers;
-    auto pos = std::upper_bound(list.begin(), list.end(), h, [](const auto& a, const auto& b) {
-        return a->order < b->order || (a->order == b->order && a->seq < b->seq);
-    });
-    list.insert(pos, h);
+Subscription FrameLoop::Add(FramePhase phase, std::function<void()> handler) {
+    auto h = std::make_shared<Handler>(Handler{std::move(handler), true});
+    phases_[static_cast<int>(phase)].handlers.push_back(h);
     std::weak_ptr<Handler> weak = h;
     std::weak_ptr<int> life = life_;
     return Subscription::Create([this, weak, life, phase] {
@@ -78,6 +74,13 @@ Subscription FrameLoop::Add(FramePhase phase, std::function<void()> handler, int
         strong->alive = false;
         std::erase(phases_[static_cast<int>(phase)].handlers, strong);
     });
+}
+
+void FrameLoop::SetPhaseOrder(FramePhase phase, std::vector<std::function<void()>> beforeHandlers,
+                              std::vector<std::function<void()>> afterHandlers) {
+    auto& p = phases_[static_cast<int>(phase)];
+    p.before = std::move(beforeHandlers);
+    p.after = std::move(afterHandlers);
 }
 
 void FrameLoop::AddWaiter(FramePhase phase, std::function<bool()> poll) {
@@ -90,9 +93,22 @@ size_t FrameLoop::WaiterCount() const {
     return n;
 }
 
+void FrameLoop::RunSteps(const std::vector<std::function<void()>>& steps) {
+    for (auto& step : steps) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+        } catch (...) {
+            Debug::LogException(std::current_exception());
+        }
+    }
+}
+
 void FrameLoop::RunPhase(FramePhase phase) {
     phase_ = phase;
     auto& p = phases_[static_cast<int>(phase)];
+    RunSteps(p.before);
     auto handlers = p.handlers;
     for (auto& h : handlers) {
         if (!h->alive) continue;
@@ -102,6 +118,7 @@ void FrameLoop::RunPhase(FramePhase phase) {
             Debug::LogException(e);
         }
     }
+    RunSteps(p.after);
     // Waiters added while these run wait for the next time the phase comes round.
     auto waiters = std::move(p.waiters);
     p.waiters.clear();
@@ -198,16 +215,11 @@ void FrameLoop::RunRealTime(const std::function<bool()>& done, int targetFps) {
     }
 }
 
-void FrameLoop::Post(std::function<void()> action) {
-    std::lock_guard lock(postMutex_);
-    posted_.push_back(std::move(action));
-}
-
 size_t FrameLoop::DrainPosted() {
     std::vector<std::function<void()>> batch;
     {
-        std::lock_guard lock(postMutex_);
-        batch.swap(posted_);
+        std::lock_guard lock(queue_->mutex_);
+        batch.swap(queue_->posted_);
     }
     for (auto& action : batch) {
         try {
@@ -261,8 +273,12 @@ void FrameLoop::Quit() {
     ApplicationQuit.Invoke();
 }
 
-void FrameLoop::Reset() {
+void FrameLoop::Shutdown() {
     JoinWorkers();
+    {
+        std::lock_guard lock(queue_->mutex_);
+        queue_->closed_ = true;
+    }
     // Destroying waiters and posted actions may destroy coroutine frames, which may post or
     // add more; repeat until nothing is left.
     for (int round = 0; round < 100; ++round) {
@@ -274,8 +290,8 @@ void FrameLoop::Reset() {
         }
         std::vector<std::function<void()>> posted;
         {
-            std::lock_guard lock(postMutex_);
-            posted.swap(posted_);
+            std::lock_guard lock(queue_->mutex_);
+            posted.swap(queue_->posted_);
         }
         any = any || !posted.empty();
         posted.clear();
@@ -284,20 +300,12 @@ void FrameLoop::Reset() {
     for (auto& p : phases_) {
         for (auto& h : p.handlers) h->alive = false;
         p.handlers.clear();
+        p.before.clear();
+        p.after.clear();
     }
     ApplicationPause.Clear();
     ApplicationFocus.Clear();
     ApplicationQuit.Clear();
-    time_ = unscaledTime_ = fixedTime_ = virtualRealtime_ = 0;
-    delta_ = unscaledDelta_ = 0;
-    timeScale_ = 1.0f;
-    fixedDelta_ = 0.02f;
-    frameCount_ = 0;
-    inFixedStep_ = inFrame_ = false;
-    phase_ = FramePhase::EarlyUpdate;
-    realtimeFromWallClock_ = false;
-    paused_ = quitting_ = false;
-    mainThread_ = std::this_thread::get_id();
 }
 
 }  // namespace Engine

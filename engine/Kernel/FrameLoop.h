@@ -1,9 +1,12 @@
 #pragma once
-// The frame loop and its clocks. One loop drives the process: a virtual clock that tests and
-// headless runs step frame by frame, or the real-time driver of the app.
+// The frame loop and its clocks: a virtual clock that tests and headless runs step frame by
+// frame, or the real-time driver of the app. The runtime owns the loop (Runtime::Current().Loop())
+// and sets which systems run in each phase (the frame order, Runtime.cpp).
 //
 // A frame runs, in order: the main-thread queue, EarlyUpdate, as many FixedUpdate steps as the
-// scaled time allows (0.02 s each by default), Update, LateUpdate, EndOfFrame.
+// scaled time allows (0.02 s each by default), Update, LateUpdate, EndOfFrame. In a phase the
+// systems placed before the handlers run first, then the handlers added with Add, then the
+// systems placed after them, then the phase's waiters.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -16,6 +19,7 @@
 
 #include "engine/Kernel/Disposable.h"
 #include "engine/Kernel/Event.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Engine {
 
@@ -29,11 +33,24 @@ enum class TimeKind {
     Realtime,  // time since start-up (the virtual clock in tests, the steady clock in the app)
 };
 
+// Work handed to the main thread. Shared, so that a worker can hold on to it past its loop: what
+// is posted after the loop has ended is dropped.
+class MainThreadQueue {
+public:
+    // Thread-safe.
+    void Post(std::function<void()> action);
+    bool IsMainThread() const { return std::this_thread::get_id() == mainThread_.load(); }
+
+private:
+    friend class FrameLoop;
+    std::atomic<std::thread::id> mainThread_{std::this_thread::get_id()};
+    std::mutex mutex_;
+    std::vector<std::function<void()>> posted_;
+    bool closed_ = false;
+};
+
 class FrameLoop {
 public:
-    // The process-wide loop.
-    static FrameLoop& Main();
-
     FrameLoop();
     ~FrameLoop();
     FrameLoop(const FrameLoop&) = delete;
@@ -73,21 +90,27 @@ public:
     bool InFrame() const { return inFrame_; }
 
     // --- per-frame handlers ----------------------------------------------------------------
-    // Called every time the phase runs, in (order, addition) order, over a snapshot.
-    Subscription Add(FramePhase phase, std::function<void()> handler, int order = 0);
+    // Called every time the phase runs, in the order they were added, over a snapshot.
+    Subscription Add(FramePhase phase, std::function<void()> handler);
     // Called each time the phase runs until it returns true; then it is dropped.
     // Used by waits: the callback owns whatever it resumes.
     void AddWaiter(FramePhase phase, std::function<bool()> poll);
     size_t WaiterCount() const;
 
+    // The systems of a phase, placed before and after its handlers (the runtime's frame order).
+    void SetPhaseOrder(FramePhase phase, std::vector<std::function<void()>> beforeHandlers,
+                       std::vector<std::function<void()>> afterHandlers);
+
     // --- main thread -----------------------------------------------------------------------
     // Thread-safe: runs `action` on the main thread at the start of the next frame.
-    void Post(std::function<void()> action);
+    void Post(std::function<void()> action) { queue_->Post(std::move(action)); }
+    // What a worker captures to post to this loop (Post on the main thread, in the next frame).
+    const std::shared_ptr<MainThreadQueue>& MainQueue() const { return queue_; }
     // Runs what has been posted so far (main thread only).
     size_t DrainPosted();
-    bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+    bool IsMainThread() const { return queue_->IsMainThread(); }
     // Makes the calling thread the main thread (the loop's creator is the default).
-    void BindToCurrentThread() { mainThread_ = std::this_thread::get_id(); }
+    void BindToCurrentThread() { queue_->mainThread_.store(std::this_thread::get_id()); }
 
     // Runs `body` on a new worker thread; the loop joins its workers so that none outlives it.
     void StartWorker(std::function<void()> body);
@@ -103,29 +126,28 @@ public:
     bool IsPaused() const { return paused_; }
     bool IsQuitting() const { return quitting_; }
 
-    // Drops every handler, waiter and posted action (pending waits are destroyed), joins the
-    // workers and puts every clock back to zero.
-    void Reset();
+    // Joins the workers and drops every handler, waiter and posted action (pending waits are
+    // destroyed); posts that come later are dropped. The runtime calls it when it ends.
+    void Shutdown();
 
     static constexpr double kDefaultFrame = 1.0 / 60.0;
 
 private:
     struct Handler {
-        int order;
-        uint64_t seq;
         std::function<void()> fn;
         bool alive = true;
     };
     struct Phase {
+        std::vector<std::function<void()>> before, after;
         std::vector<std::shared_ptr<Handler>> handlers;
         std::vector<std::function<bool()>> waiters;
     };
 
     void RunPhase(FramePhase phase);
+    void RunSteps(const std::vector<std::function<void()>>& steps);
     void ReapWorkers(bool all);
 
     Phase phases_[kFramePhaseCount];
-    uint64_t nextSeq_ = 0;
 
     double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, virtualRealtime_ = 0;
     double delta_ = 0, unscaledDelta_ = 0;
@@ -138,9 +160,7 @@ private:
     std::chrono::steady_clock::time_point wallStart_;
     bool paused_ = false, quitting_ = false;
 
-    std::thread::id mainThread_;
-    mutable std::mutex postMutex_;
-    std::vector<std::function<void()>> posted_;
+    std::shared_ptr<MainThreadQueue> queue_ = std::make_shared<MainThreadQueue>();
 
     struct Worker {
         std::thread thread;
@@ -152,34 +172,35 @@ private:
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
-// The time accessors of the main loop, for code that reads time the way game code does.
+// The time accessors of the current runtime's loop, for code that reads time the way game code
+// does.
 namespace Time {
 inline float DeltaTime() {
-    return FrameLoop::Main().DeltaTime();
+    return Runtime::Current().Loop().DeltaTime();
 }
 inline float UnscaledDeltaTime() {
-    return FrameLoop::Main().UnscaledDeltaTime();
+    return Runtime::Current().Loop().UnscaledDeltaTime();
 }
 inline float GameTime() {
-    return FrameLoop::Main().Time();
+    return Runtime::Current().Loop().Time();
 }
 inline float UnscaledTime() {
-    return FrameLoop::Main().UnscaledTime();
+    return Runtime::Current().Loop().UnscaledTime();
 }
 inline float RealtimeSinceStartup() {
-    return FrameLoop::Main().RealtimeSinceStartup();
+    return Runtime::Current().Loop().RealtimeSinceStartup();
 }
 inline float TimeScale() {
-    return FrameLoop::Main().TimeScale();
+    return Runtime::Current().Loop().TimeScale();
 }
 inline void SetTimeScale(float scale) {
-    FrameLoop::Main().SetTimeScale(scale);
+    Runtime::Current().Loop().SetTimeScale(scale);
 }
 inline float FixedDeltaTime() {
-    return FrameLoop::Main().FixedDeltaTime();
+    return Runtime::Current().Loop().FixedDeltaTime();
 }
 inline int64_t FrameCount() {
-    return FrameLoop::Main().FrameCount();
+    return Runtime::Current().Loop().FrameCount();
 }
 }  // namespace Time
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Engine {
 
@@ -21,25 +22,8 @@ Guid Version4(uint64_t high, uint64_t low) {
     return Guid(b);
 }
 
-// Seeded once from the system's entropy; identifiers need to be unique, not secret.
-class RandomGuidSource : public IGuidSource {
-public:
-    RandomGuidSource() {
-        std::random_device device;
-        std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
-        engine_.seed(seed);
-    }
-    Guid Next() override {
-        const uint64_t high = engine_();
-        return Version4(high, engine_());
-    }
-
-private:
-    std::mt19937_64 engine_;
-};
-
+// Sources need not be thread-safe: every call goes through here.
 std::mutex g_sourceMutex;
-std::shared_ptr<IGuidSource> g_source;  // null: the default one, made on first use
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -84,15 +68,25 @@ std::optional<Guid> ParseGuid(std::string_view text) {
 
 }  // namespace
 
+RandomGuidSource::RandomGuidSource() {
+    std::random_device device;
+    std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
+    engine_.seed(seed);
+}
+
+Guid RandomGuidSource::Next() {
+    const uint64_t high = engine_();
+    return Version4(high, engine_());
+}
+
 Guid Guid::NewGuid() {
+    std::shared_ptr<IGuidSource> source = Runtime::Current().GuidSource();
     std::lock_guard lock(g_sourceMutex);
-    if (!g_source) g_source = std::make_shared<RandomGuidSource>();
-    return g_source->Next();
+    return source->Next();
 }
 
 void Guid::SetSource(std::shared_ptr<IGuidSource> source) {
-    std::lock_guard lock(g_sourceMutex);
-    g_source = std::move(source);
+    Runtime::Current().SetGuidSource(std::move(source));
 }
 
 Guid Guid::Parse(std::string_view text) {

@@ -32,9 +32,9 @@ public:
     constexpr explicit Guid(const Bytes& bytes) : bytes_(bytes) {}
 
     static constexpr Guid Empty() { return Guid(); }
-    // A new identifier from the process-wide source (random version 4 by default).
+    // A new identifier from the current runtime's source (random version 4 by default).
     static Guid NewGuid();
-    // Replaces the process-wide source; null restores the default random one.
+    // Replaces the current runtime's source; null restores the default random one.
     static void SetSource(std::shared_ptr<IGuidSource> source);
 
     // Reads the "D", "N", "B" and "P" forms in any letter case, blanks around allowed.
@@ -55,6 +55,17 @@ public:
 
 private:
     Bytes bytes_{};
+};
+
+// Random version 4 identifiers, seeded once from the system's entropy; identifiers need to be
+// unique, not secret. The default source.
+class RandomGuidSource : public IGuidSource {
+public:
+    RandomGuidSource();
+    Guid Next() override;
+
+private:
+    std::mt19937_64 engine_;
 };
 
 // Random version 4 identifiers from a seeded generator: the same seed gives the same sequence.

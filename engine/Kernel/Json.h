@@ -348,9 +348,13 @@ bool WriteValue(const T& value, Value& out) {
         }
     } else if constexpr (IsMap<T>::value) {
         out = Value::object();
+        // A map's keys differ, and so do their texts: appending skips the ordered object's
+        // search of every member before.
+        auto& members = static_cast<Value::object_t::Container&>(out.get_ref<Value::object_t&>());
+        members.reserve(value.size());
         for (const auto& [key, element] : value) {
             Value item;
-            if (WriteValue(element, item)) out.emplace(KeyText(key), std::move(item));
+            if (WriteValue(element, item)) members.emplace_back(KeyText(key), std::move(item));
         }
     } else if constexpr (std::is_enum_v<T>) {
         out = static_cast<std::underlying_type_t<T>>(value);
@@ -528,7 +532,12 @@ std::string KeyText(const K& key) {
 
 // ---- Entry points ----
 
-// Parses JSON text; FormatException when it does not parse.
+// How deep arrays and objects may nest in text that is read: far beyond any real record, and
+// shallow enough that copying or writing the value cannot run out of stack.
+inline constexpr size_t kMaxDepth = 256;
+
+// Parses JSON text, in time linear in its length; FormatException when it does not parse,
+// holds a NUL byte or nests deeper than kMaxDepth.
 Value Parse(std::string_view text);
 // Writes a value as text (indent < 0: compact); FormatException for text that is not UTF-8.
 std::string Dump(const Value& value, int indent = -1);

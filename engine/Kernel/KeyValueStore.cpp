@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Kernel/Json.h"
 #include "engine/Kernel/Log.h"
 #include "engine/Kernel/Paths.h"
 
@@ -281,7 +282,7 @@ bool CopyTemporary(const std::filesystem::path& file, uint64_t maxBytes, std::fi
 using Entry = std::variant<std::string, int, float>;
 using Values = std::map<std::string, Entry, std::less<>>;
 
-bool DecodeInt(const nlohmann::json& v, int& out) {
+bool DecodeInt(const Json::Value& v, int& out) {
     if (v.is_number_unsigned()) {
         auto u = v.get<uint64_t>();
         if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
@@ -295,7 +296,7 @@ bool DecodeInt(const nlohmann::json& v, int& out) {
     return true;
 }
 
-bool DecodeFloat(const nlohmann::json& v, float& out) {
+bool DecodeFloat(const Json::Value& v, float& out) {
     if (v.is_string()) {
         const auto& s = v.get_ref<const std::string&>();
         if (s == "NaN")
@@ -324,9 +325,12 @@ struct BadEntry {
 // The file: {"format":1,"values":{"key":{"string":"..."},"n":{"int":3},"f":{"float":0.5}}}
 // False (and why) when the text is not a store; malformed entries go to `bad`, the rest to `out`.
 bool Decode(const std::string& text, Values& out, std::vector<BadEntry>& bad, std::string& error) {
-    auto root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        error = "it is not JSON";
+    // The JSON layer's reading: linear in the text, no NUL, a bounded depth.
+    Json::Value root;
+    try {
+        root = Json::Parse(text);
+    } catch (const FormatException& e) {
+        error = std::string("it is not JSON (") + e.what() + ")";
         return false;
     }
     auto format = root.is_object() ? root.find("format") : root.end();
@@ -341,7 +345,7 @@ bool Decode(const std::string& text, Values& out, std::vector<BadEntry>& bad, st
         if (ok) {
             auto first = v.begin();
             const std::string& kind = first.key();
-            const nlohmann::json& value = first.value();
+            const Json::Value& value = first.value();
             if (kind == "string" && value.is_string()) {
                 out.emplace(it.key(), value.get<std::string>());
             } else if (int i = 0; kind == "int" && DecodeInt(value, i)) {
@@ -434,11 +438,6 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& 
 KeyValueStore::KeyValueStore(std::filesystem::path file, Limits limits)
     : file_(std::move(file)), limits_(limits) {
     LoadLocked();
-}
-
-KeyValueStore& KeyValueStore::Main() {
-    static KeyValueStore store(Paths::PersistentDataPath() / kFileName);
-    return store;
 }
 
 void KeyValueStore::LoadLocked() {

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include "engine/Runtime/Runtime.h"
 
 namespace Engine {
 
@@ -36,7 +37,7 @@ struct KeyValueStoreLimits {
 
 class KeyValueStore {
 public:
-    // The file of the process-wide store, in the data folder.
+    // The file of the runtime's store (Runtime::Current().Store()), in the data folder.
     static constexpr const char* kFileName = "prefs.json";
 
     using Limits = KeyValueStoreLimits;
@@ -46,9 +47,6 @@ public:
     explicit KeyValueStore(std::filesystem::path file, Limits limits = {});
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
-
-    // The process-wide store (Paths::PersistentDataPath() / kFileName), loaded on first use.
-    static KeyValueStore& Main();
 
     // Keys and texts must be UTF-8 (ArgumentException otherwise): the file is JSON.
     void SetString(std::string_view key, std::string value);

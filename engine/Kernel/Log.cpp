@@ -4,13 +4,21 @@
 #include <cstdio>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Engine {
 
-LogConsole& LogConsole::Instance() {
-    static LogConsole console;
-    return console;
+namespace {
+// Logging never fails: without a runtime the entry goes to stderr.
+void WriteEntry(LogType type, std::string message) {
+    if (Runtime* runtime = Runtime::TryCurrent()) {
+        runtime->Console().Write(type, std::move(message));
+        return;
+    }
+    static const char* const kPrefix[] = {"", "[warning] ", "[error] ", "[exception] "};
+    std::fprintf(stderr, "%s%s\n", kPrefix[static_cast<int>(type)], message.c_str());
 }
+}  // namespace
 
 void LogConsole::Write(LogType type, std::string message) {
     LogEntry entry{type, std::move(message)};
@@ -66,31 +74,31 @@ std::string DescribeException(const std::exception_ptr& e) {
 
 namespace Debug {
 void Log(std::string_view message) {
-    LogConsole::Instance().Write(LogType::Log, std::string(message));
+    WriteEntry(LogType::Log, std::string(message));
 }
 void LogWarning(std::string_view message) {
-    LogConsole::Instance().Write(LogType::Warning, std::string(message));
+    WriteEntry(LogType::Warning, std::string(message));
 }
 void LogError(std::string_view message) {
-    LogConsole::Instance().Write(LogType::Error, std::string(message));
+    WriteEntry(LogType::Error, std::string(message));
 }
 void LogException(const std::exception& e) {
-    LogConsole::Instance().Write(LogType::Exception, ExceptionKindName(e) + ": " + e.what());
+    WriteEntry(LogType::Exception, ExceptionKindName(e) + ": " + e.what());
 }
 void LogException(const std::exception_ptr& e) {
-    LogConsole::Instance().Write(LogType::Exception, DescribeException(e));
+    WriteEntry(LogType::Exception, DescribeException(e));
 }
 }  // namespace Debug
 
-LogCapture::LogCapture() {
-    sinkId_ = LogConsole::Instance().AddSink([this](const LogEntry& entry) {
+LogCapture::LogCapture() : console_(&Runtime::Current().Console()), consoleLife_(console_->Life()) {
+    sinkId_ = console_->AddSink([this](const LogEntry& entry) {
         std::lock_guard lock(mutex_);
         entries_.push_back(entry);
     });
 }
 
 LogCapture::~LogCapture() {
-    LogConsole::Instance().RemoveSink(sinkId_);
+    if (!consoleLife_.expired()) console_->RemoveSink(sinkId_);
 }
 
 std::vector<LogEntry> LogCapture::Entries() const {

@@ -1,8 +1,11 @@
 #pragma once
-// The engine's log console: plain, warning, error and exception entries.
+// The engine's log console: plain, warning, error and exception entries. Each runtime has its
+// own (Runtime::Current().Console()); Debug:: writes to the current runtime's from any thread,
+// and to stderr when no runtime is running.
 // Rich-text colour tags are kept in the text as they are.
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -21,7 +24,9 @@ class LogConsole {
 public:
     using Sink = std::function<void(const LogEntry&)>;
 
-    static LogConsole& Instance();
+    LogConsole() = default;
+    LogConsole(const LogConsole&) = delete;
+    LogConsole& operator=(const LogConsole&) = delete;
 
     void Write(LogType type, std::string message);
     int AddSink(Sink sink);
@@ -29,13 +34,15 @@ public:
     // Echo entries to stdout/stderr (on by default; tests turn it off).
     void SetEcho(bool echo);
     bool Echo() const;
+    // Expires with the console.
+    std::weak_ptr<const int> Life() const { return life_; }
 
 private:
-    LogConsole() = default;
     mutable std::mutex mutex_;
     std::vector<std::pair<int, Sink>> sinks_;
     int nextId_ = 1;
     bool echo_ = true;
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };
 
 namespace Debug {
@@ -49,7 +56,7 @@ void LogException(const std::exception_ptr& e);
 // The text an exception entry carries: its kind and message.
 std::string DescribeException(const std::exception_ptr& e);
 
-// Collects every entry written while it lives (on any thread).
+// Collects every entry written to the current runtime's console while it lives (on any thread).
 class LogCapture {
 public:
     LogCapture();
@@ -67,6 +74,8 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<LogEntry> entries_;
+    LogConsole* console_;
+    std::weak_ptr<const int> consoleLife_;
     int sinkId_ = 0;
 };
 

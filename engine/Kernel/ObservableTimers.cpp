@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Engine::Observable {
 
@@ -62,7 +63,7 @@ void CheckSeconds(double seconds, const char* name, bool allowNegative) {
 
 AnyObservable<int64_t> MakeTimer(double due, std::optional<double> period, TimeKind kind) {
     return AnyObservable<int64_t>([due, period, kind](Observer<int64_t> observer) {
-        FrameLoop& loop = FrameLoop::Main();
+        FrameLoop& loop = Runtime::Current().Loop();
         if (!loop.IsMainThread())
             throw InvalidOperationException("Timers can only be started on the main thread.");
         auto ticker = std::make_shared<Ticker>();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Engine {
 
@@ -24,42 +25,37 @@ float SeededRandomSource::Range(float minInclusive, float maxInclusive) {
 }
 
 namespace {
+// Sources need not be thread-safe: every call goes through here.
 std::mutex g_randomMutex;
-std::shared_ptr<SeededRandomSource>& DefaultSource() {
-    static auto source = std::make_shared<SeededRandomSource>();
-    return source;
-}
-std::shared_ptr<IRandomSource>& SharedSource() {
-    static std::shared_ptr<IRandomSource> source = DefaultSource();
-    return source;
-}
 }  // namespace
 
 namespace Random {
 int Range(int minInclusive, int maxExclusive) {
+    auto source = Runtime::Current().RandomSource();
     std::lock_guard lock(g_randomMutex);
-    return SharedSource()->Range(minInclusive, maxExclusive);
+    return source->Range(minInclusive, maxExclusive);
 }
 float Range(float minInclusive, float maxInclusive) {
+    auto source = Runtime::Current().RandomSource();
     std::lock_guard lock(g_randomMutex);
-    return SharedSource()->Range(minInclusive, maxInclusive);
+    return source->Range(minInclusive, maxInclusive);
 }
 float Value() {
+    auto source = Runtime::Current().RandomSource();
     std::lock_guard lock(g_randomMutex);
-    return SharedSource()->Value();
+    return source->Value();
 }
 void InitState(uint32_t seed) {
+    Runtime& runtime = Runtime::Current();
     std::lock_guard lock(g_randomMutex);
-    DefaultSource()->Seed(seed);
-    SharedSource() = DefaultSource();
+    runtime.SeedRandom(seed);
 }
 IRandomSource& Source() {
-    std::lock_guard lock(g_randomMutex);
-    return *SharedSource();
+    // The runtime keeps it alive.
+    return *Runtime::Current().RandomSource();
 }
 void SetSource(std::shared_ptr<IRandomSource> source) {
-    std::lock_guard lock(g_randomMutex);
-    SharedSource() = source ? std::move(source) : DefaultSource();
+    Runtime::Current().SetRandomSource(std::move(source));
 }
 }  // namespace Random
 

@@ -1,7 +1,8 @@
 #pragma once
 // Randomness. The engine's shared source serves game code (integers in [min, max), reals in
 // [min, max] with both bounds included); `SystemRandom` is a generator object that callers create
-// and pass around. Tests replace the shared source with a seeded or scripted one.
+// and pass around. Each runtime has its own shared source; tests replace it with a seeded or
+// scripted one.
 #include <cstdint>
 #include <memory>
 #include <random>

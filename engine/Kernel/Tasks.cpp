@@ -1,4 +1,5 @@
 #include "engine/Kernel/Tasks.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Engine {
 
@@ -19,7 +20,7 @@ Task<> PollWait(FramePhase phase, std::function<bool()> ready, CancellationToken
     TaskCompletionSource<> tcs;
     auto reg = std::make_shared<ScopedRegistration>();
     if (ct.CanBeCanceled()) reg->registration = ct.Register([tcs] { tcs.TrySetCanceled(); });
-    FrameLoop::Main().AddWaiter(phase, [tcs, reg, ready = std::move(ready)] {
+    Runtime::Current().Loop().AddWaiter(phase, [tcs, reg, ready = std::move(ready)] {
         if (tcs.IsCompleted()) return true;
         bool done = false;
         try {
@@ -40,7 +41,7 @@ Task<> PollWait(FramePhase phase, std::function<bool()> ready, CancellationToken
 }  // namespace
 
 Task<> Delay(double seconds, TimeKind kind, CancellationToken ct) {
-    auto& loop = FrameLoop::Main();
+    auto& loop = Runtime::Current().Loop();
     const double start = loop.Now(kind);
     const int64_t startFrame = loop.FrameCount();
     return PollWait(
@@ -53,7 +54,7 @@ Task<> Delay(double seconds, TimeKind kind, CancellationToken ct) {
 
 Task<> DelayFrame(int frames, FramePhase phase, CancellationToken ct) {
     if (frames < 0) throw ArgumentOutOfRangeException("frames", std::to_string(frames));
-    auto& loop = FrameLoop::Main();
+    auto& loop = Runtime::Current().Loop();
     const int64_t target = loop.FrameCount() + (frames == 0 ? 1 : frames);
     return PollWait(
         phase, [&loop, target] { return loop.FrameCount() >= target; }, std::move(ct));
@@ -120,7 +121,7 @@ Task<int> WhenAny(std::vector<Task<>> tasks) {
 }
 
 bool SwitchToMainThread::await_ready() const noexcept {
-    return FrameLoop::Main().IsMainThread();
+    return queue_->IsMainThread();
 }
 
 void SwitchToMainThread::await_suspend(std::coroutine_handle<> h) const {
@@ -135,7 +136,7 @@ void SwitchToMainThread::await_suspend(std::coroutine_handle<> h) const {
         }
     };
     auto owned = std::make_shared<Owned>(h);
-    FrameLoop::Main().Post([owned] {
+    queue_->Post([owned] {
         auto handle = std::exchange(owned->h, nullptr);
         detail::ResumeNow(handle);
     });

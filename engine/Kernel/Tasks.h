@@ -13,6 +13,7 @@
 #include "engine/Kernel/Cancellation.h"
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Task.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Engine {
 
@@ -86,7 +87,7 @@ template <class F>
 auto RunOnWorker(F work) -> Task<std::invoke_result_t<F>> {
     using R = std::invoke_result_t<F>;
     TaskCompletionSource<R> tcs;
-    FrameLoop& loop = FrameLoop::Main();
+    FrameLoop& loop = Runtime::Current().Loop();
     loop.StartWorker([work = std::move(work), tcs, &loop]() mutable {
         std::exception_ptr error;
         if constexpr (std::is_void_v<R>) {
@@ -119,11 +120,17 @@ auto RunOnWorker(F work) -> Task<std::invoke_result_t<F>> {
     return tcs.GetTask();
 }
 
-// `co_await SwitchToMainThread()` continues on the main thread (at once when already on it).
+// `co_await SwitchToMainThread(queue)` continues on the main thread of the loop that `queue`
+// belongs to (at once when already on it). Take the queue (FrameLoop::MainQueue) while still on
+// the main thread.
 struct SwitchToMainThread {
+    explicit SwitchToMainThread(std::shared_ptr<MainThreadQueue> queue) : queue_(std::move(queue)) {}
     bool await_ready() const noexcept;
     void await_suspend(std::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
+
+private:
+    std::shared_ptr<MainThreadQueue> queue_;
 };
 
 struct SemaphoreImpl {

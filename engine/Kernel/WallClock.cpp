@@ -3,12 +3,11 @@
 #include <chrono>
 #include <ctime>
 
+#include "engine/Runtime/Runtime.h"
+
 namespace Engine {
 
 namespace {
-
-std::mutex g_clockMutex;
-std::shared_ptr<IWallClock> g_clock;  // null: the system clock
 
 std::shared_ptr<IWallClock> SystemClock() {
     static const auto clock = std::make_shared<SystemWallClock>();
@@ -96,13 +95,12 @@ void ManualWallClock::SetLocalOffset(TimeSpan offset) {
 namespace WallClock {
 
 std::shared_ptr<IWallClock> Current() {
-    std::lock_guard lock(g_clockMutex);
-    return g_clock ? g_clock : SystemClock();
+    auto clock = Runtime::Current().WallClock();
+    return clock ? clock : SystemClock();
 }
 
 void Set(std::shared_ptr<IWallClock> clock) {
-    std::lock_guard lock(g_clockMutex);
-    g_clock = std::move(clock);
+    Runtime::Current().SetWallClock(std::move(clock));
 }
 
 }  // namespace WallClock

@@ -1,5 +1,5 @@
 #pragma once
-// The wall clock: the current UTC time and the local time-zone rule. Process-wide and
+// The wall clock: the current UTC time and the local time-zone rule. Each runtime has its own,
 // replaceable, so tests run on a manual clock with a fixed offset instead of the machine's.
 // Frame time is the frame loop's business, not this clock's.
 #include <memory>
@@ -53,9 +53,10 @@ private:
 };
 
 namespace WallClock {
-// The clock in use; shared so a replacement on another thread cannot pull it from under a reader.
+// The current runtime's clock; shared so a replacement on another thread cannot pull it from
+// under a reader.
 std::shared_ptr<IWallClock> Current();
-// Replaces the process-wide clock; null restores the system one.
+// Replaces the current runtime's clock; null restores the system one.
 void Set(std::shared_ptr<IWallClock> clock);
 }  // namespace WallClock
 

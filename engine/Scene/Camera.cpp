@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Math/Mathf.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneSystem.h"
 #include "engine/Scene/Screen.h"
@@ -19,11 +20,11 @@ float NonZero(float v) {
 }  // namespace
 
 void Camera::OnAttached() {
-    SceneSystem::Main().Cameras().emplace_back(this);
+    Runtime::Current().Scenes().Cameras().emplace_back(this);
 }
 
 Camera* Camera::Main() {
-    auto& cameras = SceneSystem::Main().Cameras();
+    auto& cameras = Runtime::Current().Scenes().Cameras();
     std::erase_if(cameras, [](const Handle<Camera>& h) { return !h.IsAlive(); });
     for (auto& h : cameras)
         if (Camera* c = h.Get(); c && c->IsActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
@@ -32,7 +33,7 @@ Camera* Camera::Main() {
 
 std::vector<Camera*> Camera::AllCameras() {
     std::vector<Camera*> all;
-    for (auto& h : SceneSystem::Main().Cameras())
+    for (auto& h : Runtime::Current().Scenes().Cameras())
         if (Camera* c = h.Get(); c && c->IsActiveAndEnabled()) all.push_back(c);
     return all;
 }

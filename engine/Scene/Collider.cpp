@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Rigidbody.h"
 #include "engine/Scene/SceneSystem.h"
@@ -18,7 +19,7 @@ Vector3 Abs(const Vector3& v) {
 }  // namespace
 
 void Collider::OnAttached() {
-    SceneSystem::Main().Physics().Register(*this);
+    Runtime::Current().Physics().Register(*this);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
@@ -78,7 +79,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       isKinematic_(other.isKinematic_) {}
 
 void Rigidbody::OnAttached() {
-    SceneSystem::Main().Physics().Register(*this);
+    Runtime::Current().Physics().Register(*this);
 }
 
 void Rigidbody::SetMass(float mass) {

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneSystem.h"
 #include "engine/Scene/Transform.h"
@@ -42,7 +43,7 @@ void Component::SetEnabled(bool enabled) {
         enabled_ = enabled;
         return;
     }
-    SceneSystem::Main().SetEnabled(*this, enabled);
+    Runtime::Current().Scenes().SetEnabled(*this, enabled);
 }
 
 std::string Component::TypeName() const {
@@ -51,15 +52,15 @@ std::string Component::TypeName() const {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     GetGameObject();  // a detached component cannot run routines
-    return SceneSystem::Main().Routines().Start(*this, std::move(routine));
+    return Runtime::Current().Routines().Start(*this, std::move(routine));
 }
 
 void Component::StopRoutine(const RoutineHandle& routine) {
-    SceneSystem::Main().Routines().Stop(routine);
+    Runtime::Current().Routines().Stop(routine);
 }
 
 void Component::StopAllRoutines() {
-    SceneSystem::Main().Routines().StopAll(InstanceId());
+    Runtime::Current().Routines().StopAll(InstanceId());
 }
 
 CancellationToken Component::DestroyCancellationToken() {

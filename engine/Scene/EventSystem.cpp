@@ -1,15 +1,16 @@
 #include "engine/Scene/EventSystem.h"
 
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/SceneSystem.h"
 
 namespace Engine {
 
 void EventSystem::OnAttached() {
-    SceneSystem::Main().EventSystems().emplace_back(this);
+    Runtime::Current().Scenes().EventSystems().emplace_back(this);
 }
 
 EventSystem* EventSystem::Current() {
-    auto& all = SceneSystem::Main().EventSystems();
+    auto& all = Runtime::Current().Scenes().EventSystems();
     std::erase_if(all, [](const Handle<EventSystem>& h) { return !h.IsAlive(); });
     for (auto& h : all)
         if (EventSystem* e = h.Get(); e && !e->GetGameObject().IsTemplate()) return e;
@@ -22,11 +23,11 @@ bool EventSystem::IsUiInputEnabled() {
 }
 
 Subscription EventSystem::AddPressInterceptor(std::function<bool(Vector2)> takesPress, int order) {
-    return SceneSystem::Main().Pointer().AddPressInterceptor(std::move(takesPress), order);
+    return Runtime::Current().Pointer().AddPressInterceptor(std::move(takesPress), order);
 }
 
 bool EventSystem::UiTakesPress(Vector2 screenPoint) {
-    return IsUiInputEnabled() && SceneSystem::Main().Pointer().InterceptorsTakePress(screenPoint);
+    return IsUiInputEnabled() && Runtime::Current().Pointer().InterceptorsTakePress(screenPoint);
 }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Scene.h"
 #include "engine/Scene/SceneSystem.h"
 #include "engine/Scene/Transform.h"
@@ -20,18 +21,18 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
 GameObject::~GameObject() = default;
 
 GameObject& GameObject::Create(std::string name) {
-    auto& system = SceneSystem::Main();
+    auto& system = Runtime::Current().Scenes();
     return system.CreateObject(std::move(name), system.DefaultScene(), nullptr);
 }
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {
-    auto& system = SceneSystem::Main();
+    auto& system = Runtime::Current().Scenes();
     if (!parent) return Create(std::move(name));
     return system.CreateObject(std::move(name), system.DefaultScene(), &parent->GetGameObject());
 }
 
 GameObject& GameObject::CreateTemplate(std::string name) {
-    auto& system = SceneSystem::Main();
+    auto& system = Runtime::Current().Scenes();
     return system.CreateObject(std::move(name), system.Templates(), nullptr);
 }
 
@@ -43,7 +44,7 @@ void GameObject::SetLayer(int layer) {
 }
 
 void GameObject::SetActive(bool active) {
-    SceneSystem::Main().SetActive(*this, active);
+    Runtime::Current().Scenes().SetActive(*this, active);
 }
 
 bool GameObject::IsTemplate() const {
@@ -73,7 +74,7 @@ Component& GameObject::ComponentAt(size_t index) const {
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner cloner) {
-    return SceneSystem::Main().Attach(*this, std::move(component), cloner);
+    return Runtime::Current().Scenes().Attach(*this, std::move(component), cloner);
 }
 
 bool GameObject::HasComponentOfType(const std::function<bool(const Component&)>& test) const {
@@ -102,7 +103,7 @@ GameObject* FindActive(const std::function<bool(GameObject&)>& match) {
             if (walk(t.GetChild(i).GetGameObject())) return true;
         return false;
     };
-    SceneSystem::Main().ForEachLoadedRoot(walk);
+    Runtime::Current().Scenes().ForEachLoadedRoot(walk);
     return found;
 }
 

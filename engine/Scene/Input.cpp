@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/InputSystem.h"
 #include "engine/Scene/SceneSystem.h"
 
@@ -235,7 +236,7 @@ namespace Input {
 
 namespace {
 InputSystem& State() {
-    return SceneSystem::Main().Input();
+    return Runtime::Current().Input();
 }
 }  // namespace
 

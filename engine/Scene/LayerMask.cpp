@@ -1,19 +1,20 @@
 #include "engine/Scene/LayerMask.h"
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/SceneSystem.h"
 
 namespace Engine::LayerMask {
 
 std::string LayerToName(int layer) {
     if (layer < 0 || layer > 31) return {};
-    return SceneSystem::Main().LayerName(layer);
+    return Runtime::Current().Scenes().LayerName(layer);
 }
 
 int NameToLayer(std::string_view name) {
     if (name.empty()) return -1;
     for (int i = 0; i < 32; ++i)
-        if (SceneSystem::Main().LayerName(i) == name) return i;
+        if (Runtime::Current().Scenes().LayerName(i) == name) return i;
     return -1;
 }
 
@@ -28,7 +29,7 @@ void SetLayerName(int layer, std::string name) {
     if (layer < 8 || layer > 31)
         throw ArgumentOutOfRangeException("layer", std::to_string(layer),
                                           "Only the layers 8 to 31 can be named.");
-    SceneSystem::Main().LayerName(layer) = std::move(name);
+    Runtime::Current().Scenes().LayerName(layer) = std::move(name);
 }
 
 }  // namespace Engine::LayerMask

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneSystem.h"
@@ -105,15 +106,15 @@ bool Object::IsAlive() const {
 }
 
 void Object::Destroy(Object* object) {
-    SceneSystem::Main().Destroy(object);
+    Runtime::Current().Scenes().Destroy(object);
 }
 
 void Object::DestroyImmediate(Object* object) {
-    SceneSystem::Main().DestroyImmediate(object);
+    Runtime::Current().Scenes().DestroyImmediate(object);
 }
 
 GameObject& Object::Instantiate(const GameObject& original, const InstantiateOptions& options) {
-    return SceneSystem::Main().Instantiate(original, options, nullptr, nullptr);
+    return Runtime::Current().Scenes().Instantiate(original, options, nullptr, nullptr);
 }
 
 GameObject& Object::Instantiate(const GameObject& original, Transform* parent, bool worldSpace) {
@@ -134,15 +135,15 @@ GameObject& Object::Instantiate(const GameObject& original, const Vector3& posit
 
 Component& Object::InstantiateComponent(const Component& component, const InstantiateOptions& options) {
     Component* copy = nullptr;
-    SceneSystem::Main().Instantiate(component.GetGameObject(), options, &component, &copy);
+    Runtime::Current().Scenes().Instantiate(component.GetGameObject(), options, &component, &copy);
     return *copy;
 }
 
 void Object::DontDestroyOnLoad(Object& object) {
     if (auto* go = dynamic_cast<GameObject*>(&object))
-        SceneSystem::Main().DontDestroyOnLoad(*go);
+        Runtime::Current().Scenes().DontDestroyOnLoad(*go);
     else if (auto* c = dynamic_cast<Component*>(&object))
-        SceneSystem::Main().DontDestroyOnLoad(c->GetGameObject());
+        Runtime::Current().Scenes().DontDestroyOnLoad(c->GetGameObject());
 }
 
 void Object::VisitLoadedComponents(bool includeInactive, const std::function<bool(Component&)>& visit) {
@@ -153,7 +154,7 @@ void Object::VisitLoadedComponents(bool includeInactive, const std::function<boo
         Transform& t = go.GetTransform();
         for (int i = 0; i < t.ChildCount() && !stop; ++i) walk(t.GetChild(i).GetGameObject());
     };
-    SceneSystem::Main().ForEachLoadedRoot([&](GameObject& root) {
+    Runtime::Current().Scenes().ForEachLoadedRoot([&](GameObject& root) {
         walk(root);
         return stop;
     });

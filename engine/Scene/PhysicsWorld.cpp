@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneSystem.h"
 #include "engine/Scene/Transform.h"
@@ -151,7 +152,7 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::Dispatch(const std::map<PairKey, PairState>& previous) {
-    auto& system = SceneSystem::Main();
+    auto& system = Runtime::Current().Scenes();
     // Sends to the components of the collider's object, and of its body's object when that differs.
     auto notify = [&system](Collider& self, const std::function<void(Component&)>& call) {
         std::vector<Handle<Component>> targets;
@@ -279,7 +280,7 @@ namespace Physics {
 
 namespace {
 PhysicsWorld& World() {
-    return SceneSystem::Main().Physics();
+    return Runtime::Current().Physics();
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Camera.h"
 #include "engine/Scene/EventSystem.h"
 #include "engine/Scene/Input.h"
@@ -51,7 +52,7 @@ Collider* PointerDispatcher::ColliderUnderPointer(Vector2 screenPoint) const {
 }
 
 void PointerDispatcher::Send(GameObject& target, void (Component::*callback)()) {
-    auto& system = SceneSystem::Main();
+    auto& system = Runtime::Current().Scenes();
     std::vector<Handle<Component>> components;
     for (size_t i = 0; i < target.ComponentCount(); ++i) components.emplace_back(&target.ComponentAt(i));
     for (auto& h : components) {

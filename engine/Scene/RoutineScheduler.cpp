@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Kernel/Log.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneSystem.h"
 
@@ -22,8 +23,8 @@ void RoutineState::DestroyFrames() {
 }
 
 void RoutinePromise::WaitAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> h) {
-    FrameLoop& loop = FrameLoop::Main();
-    SceneSystem& scenes = SceneSystem::Main();
+    FrameLoop& loop = Runtime::Current().Loop();
+    SceneSystem& scenes = Runtime::Current().Scenes();
     const int64_t frame = loop.FrameCount();
     FramePhase phase = FramePhase::Update;
     std::function<bool()> ready;
@@ -97,7 +98,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<detail::RoutineState>& state
     state->running = true;
     ++runDepth_;
     {
-        SceneSystem::CallScope scope(SceneSystem::Main());
+        SceneSystem::CallScope scope(Runtime::Current().Scenes());
         state->current.resume();
     }
     --runDepth_;

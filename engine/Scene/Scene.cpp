@@ -2,6 +2,7 @@
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/Tasks.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/SceneSystem.h"
 
 namespace Engine {
@@ -10,7 +11,7 @@ namespace {
 const std::string kNoName;
 
 SceneData* Data(int id) {
-    SceneData* s = SceneSystem::Main().FindScene(id);
+    SceneData* s = Runtime::Current().Scenes().FindScene(id);
     return s;
 }
 }  // namespace
@@ -44,15 +45,15 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 namespace SceneManager {
 
 void RegisterScene(std::string name, SceneBuilder builder) {
-    SceneSystem::Main().RegisterScene(std::move(name), std::move(builder));
+    Runtime::Current().Scenes().RegisterScene(std::move(name), std::move(builder));
 }
 
 bool HasScene(std::string_view name) {
-    return SceneSystem::Main().HasScene(name);
+    return Runtime::Current().Scenes().HasScene(name);
 }
 
 Scene LoadScene(const std::string& name, LoadSceneMode mode) {
-    return SceneSystem::Main().LoadScene(name, mode);
+    return Runtime::Current().Scenes().LoadScene(name, mode);
 }
 
 Task<Scene> LoadSceneAsync(std::string name, LoadSceneMode mode) {
@@ -60,12 +61,12 @@ Task<Scene> LoadSceneAsync(std::string name, LoadSceneMode mode) {
         throw ArgumentException("Scene '" + name + "' couldn't be loaded because it has not been registered.",
                                 "sceneName");
     co_await Yield(FramePhase::EarlyUpdate);
-    co_return SceneSystem::Main().LoadScene(name, mode);
+    co_return Runtime::Current().Scenes().LoadScene(name, mode);
 }
 
 namespace {
 void CheckUnloadable(int id) {
-    auto& system = SceneSystem::Main();
+    auto& system = Runtime::Current().Scenes();
     SceneData* s = system.FindScene(id);
     if (!s || s->kind != SceneData::Kind::Regular)
         throw ArgumentException("The scene is not loaded.", "scene");
@@ -79,7 +80,7 @@ Task<> UnloadSceneAsync(Scene scene) {
     CheckUnloadable(id);
     co_await Yield(FramePhase::EarlyUpdate);
     CheckUnloadable(id);
-    auto& system = SceneSystem::Main();
+    auto& system = Runtime::Current().Scenes();
     system.UnloadScene(*system.FindScene(id));
 }
 
@@ -90,39 +91,39 @@ Task<> UnloadSceneAsync(std::string name) {
 }
 
 Scene GetActiveScene() {
-    SceneData* s = SceneSystem::Main().ActiveSceneData();
+    SceneData* s = Runtime::Current().Scenes().ActiveSceneData();
     return s ? Scene(s->id) : Scene();
 }
 
 bool SetActiveScene(Scene scene) {
-    return SceneSystem::Main().SetActiveScene(scene.Id());
+    return Runtime::Current().Scenes().SetActiveScene(scene.Id());
 }
 
 Scene GetSceneByName(std::string_view name) {
-    for (auto& s : SceneSystem::Main().LoadedScenes())
+    for (auto& s : Runtime::Current().Scenes().LoadedScenes())
         if (s->name == name) return Scene(s->id);
     return Scene();
 }
 
 int SceneCount() {
-    return static_cast<int>(SceneSystem::Main().LoadedScenes().size());
+    return static_cast<int>(Runtime::Current().Scenes().LoadedScenes().size());
 }
 
 Scene GetSceneAt(int index) {
-    auto& scenes = SceneSystem::Main().LoadedScenes();
+    auto& scenes = Runtime::Current().Scenes().LoadedScenes();
     if (index < 0 || index >= static_cast<int>(scenes.size()))
         throw ArgumentOutOfRangeException("index", std::to_string(index), "No loaded scene at this index.");
     return Scene(scenes[static_cast<size_t>(index)]->id);
 }
 
 Event<Scene, LoadSceneMode>& SceneLoaded() {
-    return SceneSystem::Main().sceneLoaded;
+    return Runtime::Current().Scenes().sceneLoaded;
 }
 Event<Scene>& SceneUnloaded() {
-    return SceneSystem::Main().sceneUnloaded;
+    return Runtime::Current().Scenes().sceneUnloaded;
 }
 Event<Scene, Scene>& ActiveSceneChanged() {
-    return SceneSystem::Main().activeSceneChanged;
+    return Runtime::Current().Scenes().activeSceneChanged;
 }
 
 }  // namespace SceneManager

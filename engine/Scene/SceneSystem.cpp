@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Kernel/FrameLoop.h"
 #include "engine/Scene/EventSystem.h"
 #include "engine/Scene/SceneBuiltHandler.h"
 #include "engine/Scene/Transform.h"
@@ -32,13 +33,7 @@ float SafeDivide(float value, float by) {
 
 }  // namespace
 
-SceneSystem& SceneSystem::Main() {
-    static SceneSystem system;
-    system.EnsureHooked();
-    return system;
-}
-
-SceneSystem::SceneSystem() : layerNames_(32) {
+SceneSystem::SceneSystem(FrameLoop& loop) : layerNames_(32), loop_(loop) {
     layerNames_[0] = "Default";
     layerNames_[1] = "TransparentFX";
     layerNames_[2] = "Ignore Raycast";
@@ -49,42 +44,13 @@ SceneSystem::SceneSystem() : layerNames_(32) {
     templates_->name = "Templates";
     templates_->id = -1;
     EnsureSomeScene();
-    Hook();
 }
 
 SceneSystem::~SceneSystem() {
     try {
         Reset();
-        for (auto& h : hooks_) h.Dispose();
-        hooks_.clear();
     } catch (...) {
     }
-}
-
-void SceneSystem::Hook() {
-    for (auto& h : hooks_) h.Dispose();
-    hooks_.clear();
-    // The token lives in the handlers: when the frame loop drops them (its Reset), it expires
-    // and the next use of the scene system hooks again.
-    auto token = std::make_shared<int>(0);
-    hookToken_ = token;
-    FrameLoop& loop = FrameLoop::Main();
-    hooks_.push_back(loop.Add(
-        FramePhase::EarlyUpdate, [this, token] { OnEarlyUpdate(); }, -1000));
-    hooks_.push_back(loop.Add(
-        FramePhase::FixedUpdate, [this, token] { OnFixedUpdate(); }, -1000));
-    hooks_.push_back(loop.Add(
-        FramePhase::Update, [this, token] { OnUpdate(); }, -1000));
-    hooks_.push_back(loop.Add(
-        FramePhase::LateUpdate, [this, token] { OnLateUpdate(); }, -1000));
-    hooks_.push_back(loop.Add(
-        FramePhase::EndOfFrame, [this, token] { OnEndOfFrame(); }, 1000));
-    hooks_.push_back(loop.ApplicationPause.Add([this, token](bool paused) { OnApplicationPause(paused); }));
-    hooks_.push_back(loop.ApplicationQuit.Add([this, token] { OnApplicationQuit(); }));
-}
-
-void SceneSystem::EnsureHooked() {
-    if (hookToken_.expired()) Hook();
 }
 
 void SceneSystem::Reset() {
@@ -133,7 +99,6 @@ void SceneSystem::Reset() {
     activeScene_ = 0;
     resetting_ = false;
     EnsureSomeScene();
-    Hook();
 }
 
 // --- scenes ---------------------------------------------------------------------------------
@@ -494,7 +459,7 @@ void SceneSystem::DestroyImmediate(Object* object) {
         DestroyComponentNow(*c);
     }
     // Outside any frame and any component call, nothing can still run inside the object.
-    if (!FrameLoop::Main().InFrame() && callDepth_ == 0) FreeGraveyard();
+    if (!loop_.InFrame() && callDepth_ == 0) FreeGraveyard();
 }
 
 void SceneSystem::FinishComponent(Component& c) {
@@ -719,7 +684,7 @@ GameObject& SceneSystem::Instantiate(const GameObject& original, const Instantia
         } catch (...) {
             if (GameObject* r = rootHandle.Get()) {
                 DestroyObjectNow(*r);
-                if (!FrameLoop::Main().InFrame() && callDepth_ == 0) FreeGraveyard();
+                if (!loop_.InFrame() && callDepth_ == 0) FreeGraveyard();
             }
             throw;
         }
@@ -785,29 +750,24 @@ void SceneSystem::RunPendingStarts() {
     startQueue_.clear();
 }
 
-void SceneSystem::OnEarlyUpdate() {
+void SceneSystem::FlushDestroyed() {
     FreeGraveyard();
     ProcessDestroyQueue();
     FreeGraveyard();
-    input_.Sample();
-    pointer_.Dispatch();
 }
 
-void SceneSystem::OnFixedUpdate() {
+void SceneSystem::RunFixedUpdate() {
     ++fixedSteps_;
     RunPendingStarts();
     ForEachRunning([](Component& c) { c.FixedUpdate(); });
-    physics_.Step(FrameLoop::Main().FixedDeltaTime());
-    routines_.Run(FramePhase::FixedUpdate);
 }
 
-void SceneSystem::OnUpdate() {
+void SceneSystem::RunUpdate() {
     RunPendingStarts();
     ForEachRunning([](Component& c) { c.Update(); });
-    routines_.Run(FramePhase::Update);
 }
 
-void SceneSystem::OnLateUpdate() {
+void SceneSystem::RunLateUpdate() {
     ForEachRunning([](Component& c) { c.LateUpdate(); });
 }
 
@@ -819,9 +779,11 @@ void SceneSystem::OnApplicationQuit() {
     ForEachRunning([](Component& c) { c.OnApplicationQuit(); }, false);
 }
 
-void SceneSystem::OnEndOfFrame() {
-    lastEndOfFramePass_ = FrameLoop::Main().FrameCount();
-    routines_.Run(FramePhase::EndOfFrame);
+void SceneSystem::MarkEndOfFrame() {
+    lastEndOfFramePass_ = loop_.FrameCount();
+}
+
+void SceneSystem::FlushDestroyQueue() {
     ProcessDestroyQueue();
     FreeGraveyard();
 }

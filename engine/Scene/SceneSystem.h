@@ -1,17 +1,14 @@
 #pragma once
-// The runtime behind scenes, objects and components: it owns the loaded scenes, drives the
-// components from the frame loop's phases, defers destruction to the end of the frame, and holds
-// the routine scheduler, the physics world, the input state, the pointer dispatcher and the
-// screen settings.
-//
-// Phases used (engine/Kernel/FrameLoop.h):
-// - EarlyUpdate: memory of destroyed objects freed, late destructions done, input sampled,
-//   pointer events sent;
-// - FixedUpdate, each step: pending Start calls, FixedUpdate, the physics step with its events,
-//   routines waiting for the physics step;
-// - Update: pending Start calls, Update, routines waiting for time, frames, conditions or tasks;
-// - LateUpdate: LateUpdate;
-// - EndOfFrame: routines waiting for the end of the frame, then the frame's destructions.
+// The system behind scenes, objects and components: it owns the loaded scenes, calls the
+// components in the frame's phases, defers destruction to the end of the frame, and holds the
+// routine scheduler, the physics world, the input state, the pointer dispatcher and the screen
+// settings. The runtime owns it (Runtime::Current().Scenes()) and calls its frame work in the
+// frame order (Runtime.cpp):
+// - EarlyUpdate: memory of destroyed objects freed, late destructions done (FlushDestroyed);
+// - FixedUpdate, each step: pending Start calls, FixedUpdate (RunFixedUpdate);
+// - Update: pending Start calls, Update (RunUpdate);
+// - LateUpdate: LateUpdate (RunLateUpdate);
+// - EndOfFrame: the frame's destructions (FlushDestroyQueue).
 // The application's pause and quit events are passed on to the components that get frame calls.
 // Components are called in the order in which they were enabled.
 #include <cstdint>
@@ -47,18 +44,28 @@ struct SceneData {
     std::vector<std::unique_ptr<GameObject>> roots;
 };
 
+class FrameLoop;
+
 class SceneSystem {
 public:
-    static SceneSystem& Main();
-
-    SceneSystem();
+    explicit SceneSystem(FrameLoop& loop);
     ~SceneSystem();
     SceneSystem(const SceneSystem&) = delete;
     SceneSystem& operator=(const SceneSystem&) = delete;
 
     // Frees every object, scene, routine and setting without calling any component, and starts
-    // again with one empty scene. For tests and shutdown.
+    // again with one empty scene. The runtime calls it when it ends.
     void Reset();
+
+    // --- frame work (the runtime's frame order) -------------------------------------------------
+    void FlushDestroyed();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void MarkEndOfFrame();
+    void FlushDestroyQueue();
+    void OnApplicationPause(bool paused);
+    void OnApplicationQuit();
 
     // --- scenes -----------------------------------------------------------------------------
     SceneData* FindScene(int id) const;
@@ -128,16 +135,6 @@ public:
     };
 
 private:
-    void Hook();
-    void EnsureHooked();
-    void OnEarlyUpdate();
-    void OnFixedUpdate();
-    void OnUpdate();
-    void OnLateUpdate();
-    void OnEndOfFrame();
-    void OnApplicationPause(bool paused);
-    void OnApplicationQuit();
-
     // Calls the scene's ISceneBuiltHandler components (SceneBuiltHandler.h) while it is still
     // being built.
     void NotifyBuilt(int id);
@@ -195,8 +192,7 @@ private:
     int64_t fixedSteps_ = 0;
     uint64_t structureVersion_ = 1;
     int64_t lastEndOfFramePass_ = -1;
-    std::vector<Subscription> hooks_;
-    std::weak_ptr<int> hookToken_;
+    FrameLoop& loop_;
 };
 
 template <class F>

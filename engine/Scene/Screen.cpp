@@ -5,13 +5,14 @@
 #include <utility>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/SceneSystem.h"
 
 namespace Engine::Screen {
 
 namespace {
 ScreenState& State() {
-    return SceneSystem::Main().Screen();
+    return Runtime::Current().Screen();
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneSystem.h"
 
@@ -137,8 +138,8 @@ void Transform::LookAt(const Transform& target, const Vector3& worldUp) {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    SceneSystem::Main().SetParent(GetGameObject(), parent ? &parent->GetGameObject() : nullptr,
-                                  worldPositionStays);
+    Runtime::Current().Scenes().SetParent(GetGameObject(), parent ? &parent->GetGameObject() : nullptr,
+                                          worldPositionStays);
 }
 
 int Transform::ChildCount() const {
@@ -180,11 +181,11 @@ bool Transform::IsChildOf(const Transform& parent) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    return SceneSystem::Main().GetSiblingIndex(GetGameObject());
+    return Runtime::Current().Scenes().GetSiblingIndex(GetGameObject());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    SceneSystem::Main().SetSiblingIndex(GetGameObject(), index);
+    Runtime::Current().Scenes().SetSiblingIndex(GetGameObject(), index);
 }
 
 void Transform::SetAsLastSibling() {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Engine {
 
@@ -166,7 +167,7 @@ public:
         At("type", [&] {
             if (!type->is_string()) Expected("a track type name", *type);
             typeName = type->get<std::string>();
-            if (!SequenceTrackTypes::Instance().Contains(typeName))
+            if (!Runtime::Current().TrackTypes().Contains(typeName))
                 Fail("the track type \"" + typeName + "\" is not registered");
         });
         SequenceTrack& track = add(typeName, Text(t, "name", typeName));
@@ -234,7 +235,7 @@ bool ContainsTrack(const std::vector<std::unique_ptr<SequenceTrack>>& tracks, co
 }
 
 std::shared_ptr<const SequenceTrackKind> KindOf(std::string_view typeName) {
-    auto kind = SequenceTrackTypes::Instance().Find(typeName);
+    auto kind = Runtime::Current().TrackTypes().Find(typeName);
     if (!kind)
         throw ArgumentException("The track type \"" + std::string(typeName) + "\" is not registered.",
                                 "typeName");

@@ -7,6 +7,7 @@
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneSystem.h"
 
@@ -107,7 +108,7 @@ void SequencePlayer::Guard(F&& call) {
 
 void SequencePlayer::SetAsset(std::shared_ptr<SequenceAsset> asset) {
     if (asset == asset_) return;
-    SceneSystem::CallScope scope(SceneSystem::Main());
+    SceneSystem::CallScope scope(Runtime::Current().Scenes());
     StopNow();
     asset_ = std::move(asset);
     bindings_.clear();
@@ -149,14 +150,14 @@ Object* SequencePlayer::GetGenericBinding(const SequenceTrack& track) const {
 void SequencePlayer::Play() {
     if (!asset_ || state_ == SequencePlayState::Playing) return;
     if (state_ == SequencePlayState::Paused) return Resume();
-    SceneSystem::CallScope scope(SceneSystem::Main());
+    SceneSystem::CallScope scope(Runtime::Current().Scenes());
     const double duration = Duration();
     if (duration > 0.0 && time_ >= duration - kEpsilon) time_ = 0.0;
     if (!graph_) BuildGraph();
     if (!graph_) return;
     auto graph = graph_;
     state_ = SequencePlayState::Playing;
-    const FrameLoop& loop = FrameLoop::Main();
+    const FrameLoop& loop = Runtime::Current().Loop();
     playFrame_ = loop.InFrame() ? loop.FrameCount() : -1;
     PlayInsideClips(*graph, true);
     if (graph_ != graph || state_ != SequencePlayState::Playing) return;
@@ -167,7 +168,7 @@ void SequencePlayer::Play() {
 
 void SequencePlayer::Pause() {
     if (state_ != SequencePlayState::Playing) return;
-    SceneSystem::CallScope scope(SceneSystem::Main());
+    SceneSystem::CallScope scope(Runtime::Current().Scenes());
     state_ = SequencePlayState::Paused;
     if (auto graph = graph_) PlayInsideClips(*graph, false);
     Guard([&] { Paused.Invoke(*this); });
@@ -175,22 +176,22 @@ void SequencePlayer::Pause() {
 
 void SequencePlayer::Resume() {
     if (state_ != SequencePlayState::Paused) return;
-    SceneSystem::CallScope scope(SceneSystem::Main());
+    SceneSystem::CallScope scope(Runtime::Current().Scenes());
     state_ = SequencePlayState::Playing;
-    const FrameLoop& loop = FrameLoop::Main();
+    const FrameLoop& loop = Runtime::Current().Loop();
     playFrame_ = loop.InFrame() ? loop.FrameCount() : -1;
     if (auto graph = graph_) PlayInsideClips(*graph, true);
     Guard([&] { Played.Invoke(*this); });
 }
 
 void SequencePlayer::Stop() {
-    SceneSystem::CallScope scope(SceneSystem::Main());
+    SceneSystem::CallScope scope(Runtime::Current().Scenes());
     StopNow();
 }
 
 void SequencePlayer::Evaluate() {
     if (!asset_) return;
-    SceneSystem::CallScope scope(SceneSystem::Main());
+    SceneSystem::CallScope scope(Runtime::Current().Scenes());
     const double delta = graph_ && graph_->evaluated ? time_ - graph_->lastTime : 0.0;
     EvaluateAt(time_, delta, false);
 }
@@ -214,7 +215,7 @@ void SequencePlayer::Start() {
 
 void SequencePlayer::Update() {
     if (state_ != SequencePlayState::Playing || updateMode_ == SequenceUpdateMode::Manual || !asset_) return;
-    const FrameLoop& loop = FrameLoop::Main();
+    const FrameLoop& loop = Runtime::Current().Loop();
     if (playFrame_ == loop.FrameCount()) return;
     const TimeKind clock =
         updateMode_ == SequenceUpdateMode::GameTime ? TimeKind::Scaled : TimeKind::Unscaled;
@@ -230,7 +231,7 @@ void SequencePlayer::Advance(double seconds) {
         throw ArgumentOutOfRangeException("seconds", std::to_string(seconds),
                                           "A sequence moves on by zero or more seconds.");
     if (!asset_) return;
-    SceneSystem::CallScope scope(SceneSystem::Main());
+    SceneSystem::CallScope scope(Runtime::Current().Scenes());
     AdvanceBy(seconds);
 }
 
@@ -364,7 +365,7 @@ void SequencePlayer::PlayInsideClips(Graph& graph, bool play) {
 
 void SequencePlayer::EvaluateAt(double time, double delta, bool wrapped, bool startsPlay) {
     if (!asset_) return;
-    SceneSystem::CallScope scope(SceneSystem::Main());
+    SceneSystem::CallScope scope(Runtime::Current().Scenes());
     if (!graph_) BuildGraph();
     if (!graph_) return;
     auto graph = graph_;

@@ -4,11 +4,6 @@
 
 namespace Engine {
 
-SequenceTrackTypes& SequenceTrackTypes::Instance() {
-    static SequenceTrackTypes types;
-    return types;
-}
-
 SequenceTrackTypes::SequenceTrackTypes() {
     detail::RegisterBuiltinTracks(*this);
 }

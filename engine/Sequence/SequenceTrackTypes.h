@@ -4,9 +4,10 @@
 // fields, how a playing clip's behaviour is made and whether the track has a mixer.
 //
 // Built in: "Group" (holds other tracks), "Activation" and "Transform" (BuiltinTracks.h).
-// Register custom kinds before loading assets that use them, once per process:
+// Each runtime has its own kinds (Runtime::Current().TrackTypes()); register custom kinds before
+// loading assets that use them, once per runtime:
 //
-//     SequenceTrackTypes::Instance().Register<CounterBehaviour, CounterMixer>("UITextCounterTrack");
+//     Runtime::Current().TrackTypes().Register<CounterBehaviour, CounterMixer>("UITextCounterTrack");
 //
 // Register<B, M> reads a described record's members from the clip's fields (Json.h), then calls
 // B::ReadFields; a playing clip gets a copy of its template; the mixer is M's default
@@ -48,7 +49,10 @@ struct SequenceTrackKind {
 
 class SequenceTrackTypes {
 public:
-    static SequenceTrackTypes& Instance();
+    // The built-in kinds.
+    SequenceTrackTypes();
+    SequenceTrackTypes(const SequenceTrackTypes&) = delete;
+    SequenceTrackTypes& operator=(const SequenceTrackTypes&) = delete;
 
     // DuplicateKeyException when the name is taken; ArgumentException for an empty name.
     SequenceTrackKind& Register(SequenceTrackKind kind);
@@ -59,7 +63,6 @@ public:
     bool Contains(std::string_view name) const { return Find(name) != nullptr; }
 
 private:
-    SequenceTrackTypes();
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<SequenceTrackKind>, std::less<>> kinds_;
 };

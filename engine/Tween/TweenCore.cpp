@@ -4,11 +4,12 @@
 #include <limits>
 
 #include "engine/Kernel/Log.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Engine::detail {
 
 TweenCore::TweenCore() {
-    const FrameLoop& loop = FrameLoop::Main();
+    const FrameLoop& loop = Runtime::Current().Loop();
     if (loop.InFrame()) createdFrame = loop.FrameCount();
 }
 

@@ -7,20 +7,8 @@
 
 namespace Engine {
 
-namespace {
-// After the components' Update (the scene system runs at -1000) and the routines it resumes.
-constexpr int kTweenUpdateOrder = 100;
-}  // namespace
-
-TweenManager& TweenManager::Main() {
-    static TweenManager manager;
-    manager.EnsureHooked();
-    return manager;
-}
-
 TweenManager::~TweenManager() {
     try {
-        hook_.Dispose();
         auto tweens = std::move(tweens_);
         tweens_.clear();
         for (auto& t : tweens) t->Drop();
@@ -28,21 +16,7 @@ TweenManager::~TweenManager() {
     }
 }
 
-void TweenManager::EnsureHooked() {
-    if (!hookToken_.expired()) return;
-    // The loop dropped its handlers (a reset): the tweens of the old run go without callbacks.
-    auto old = std::move(tweens_);
-    tweens_.clear();
-    for (auto& t : old) t->Drop();
-    old.clear();
-    auto token = std::make_shared<int>(0);
-    hookToken_ = token;
-    hook_ = FrameLoop::Main().Add(
-        FramePhase::Update, [this, token] { Update(); }, kTweenUpdateOrder);
-}
-
 void TweenManager::Add(std::shared_ptr<detail::TweenCore> tween) {
-    EnsureHooked();
     tweens_.push_back(std::move(tween));
 }
 
@@ -52,7 +26,7 @@ size_t TweenManager::ActiveCount() const {
 }
 
 void TweenManager::Update() {
-    FrameLoop& loop = FrameLoop::Main();
+    FrameLoop& loop = loop_;
     const int64_t frame = loop.FrameCount();
     ++updating_;
     // Tweens added meanwhile wait for the next frame anyway.

@@ -1,14 +1,16 @@
 #pragma once
 // Runs every tween that stands alone (tweens inside a sequence are run by their sequence) once
-// per frame, in the Update phase after the components' Update, on each tween's own clock.
+// per frame, in the Update phase after the components' Update and the frame handlers (the
+// runtime's frame order), on each tween's own clock. The runtime owns it
+// (Runtime::Current().Tweens()).
 //
 // A tween made during a frame is first stepped in the next frame, so a tween of 0.5 s stepped at
 // 0.1 s frames completes on the 5th frame after the one that made it. A tween whose target (a
 // scene object or component, see Tween::SetTarget) has been destroyed is killed before it would
 // be stepped, without a message: its on-kill runs, its getter and setter never do again.
 //
-// When the main loop is reset (tests), every tween is dropped without callbacks and the tasks
-// awaiting them are abandoned, as the loop's own waits are.
+// When the runtime ends, every tween is dropped without callbacks and the tasks awaiting them are
+// abandoned, as the loop's own waits are.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,11 +21,11 @@
 
 namespace Engine {
 
+class FrameLoop;
+
 class TweenManager {
 public:
-    static TweenManager& Main();
-
-    TweenManager() = default;
+    explicit TweenManager(FrameLoop& loop) : loop_(loop) {}
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
@@ -40,19 +42,17 @@ public:
     bool IsTweening(uint64_t targetId, bool alsoPaused) const;
     int KillAll(bool complete);
 
-    // One frame (the frame loop calls it).
+    // One frame (the runtime's frame order calls it).
     void Update();
 
 private:
-    void EnsureHooked();
     void Compact();
     template <class F>
     int ForTarget(uint64_t targetId, F&& action);
 
     std::vector<std::shared_ptr<detail::TweenCore>> tweens_;
     int updating_ = 0;
-    Subscription hook_;
-    std::weak_ptr<int> hookToken_;
+    FrameLoop& loop_;
 };
 
 }  // namespace Engine

@@ -1,4 +1,5 @@
 #include "engine/Tween/Tweens.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Engine::Tweens {
 
@@ -10,7 +11,7 @@ void CheckDuration(double duration) {
 }
 
 void Register(const std::shared_ptr<Engine::detail::TweenCore>& core) {
-    TweenManager::Main().Add(core);
+    Runtime::Current().Tweens().Add(core);
 }
 }  // namespace impl
 
@@ -21,31 +22,31 @@ TweenSequence Sequence() {
 }
 
 int Kill(const Object& target, bool complete) {
-    return TweenManager::Main().Kill(target.InstanceId(), complete);
+    return Runtime::Current().Tweens().Kill(target.InstanceId(), complete);
 }
 
 int Complete(const Object& target) {
-    return TweenManager::Main().Complete(target.InstanceId());
+    return Runtime::Current().Tweens().Complete(target.InstanceId());
 }
 
 int Pause(const Object& target) {
-    return TweenManager::Main().Pause(target.InstanceId());
+    return Runtime::Current().Tweens().Pause(target.InstanceId());
 }
 
 int Play(const Object& target) {
-    return TweenManager::Main().Play(target.InstanceId());
+    return Runtime::Current().Tweens().Play(target.InstanceId());
 }
 
 bool IsTweening(const Object& target, bool alsoPaused) {
-    return TweenManager::Main().IsTweening(target.InstanceId(), alsoPaused);
+    return Runtime::Current().Tweens().IsTweening(target.InstanceId(), alsoPaused);
 }
 
 int KillAll(bool complete) {
-    return TweenManager::Main().KillAll(complete);
+    return Runtime::Current().Tweens().KillAll(complete);
 }
 
 size_t ActiveCount() {
-    return TweenManager::Main().ActiveCount();
+    return Runtime::Current().Tweens().ActiveCount();
 }
 
 }  // namespace Engine::Tweens

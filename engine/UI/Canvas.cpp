@@ -6,6 +6,7 @@
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Math/Mathf.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Screen.h"
 #include "engine/Scene/Transform.h"
@@ -17,8 +18,7 @@ namespace Engine::UI {
 
 namespace {
 std::vector<std::string>& Layers() {
-    static std::vector<std::string> layers{"Default", "UI"};
-    return layers;
+    return Runtime::Current().Ui().SortingLayerNames();
 }
 }  // namespace
 
@@ -38,22 +38,19 @@ void Add(const std::string& name) {
 std::vector<std::string> Names() {
     return Layers();
 }
-void Reset() {
-    Layers() = {"Default", "UI"};
-}
 }  // namespace SortingLayers
 
 void Canvas::OnAttached() {
     RequireRectTransform(GetGameObject());
-    UiSystem::Main().Register(*this);
+    Runtime::Current().Ui().Register(*this);
 }
 
 void Canvas::OnEnable() {
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 
 void Canvas::OnDisable() {
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 
 Canvas* Canvas::ParentCanvas() const {
@@ -79,7 +76,7 @@ RenderMode Canvas::GetRenderMode() const {
 void Canvas::SetRenderMode(RenderMode mode) {
     if (mode == renderMode_) return;
     renderMode_ = mode;
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 
 void Canvas::SetSortingOrder(int order) {
@@ -96,7 +93,7 @@ void Canvas::SetSortingLayerName(std::string name) {
 
 void Canvas::SetWorldCamera(Camera* camera) {
     worldCamera_ = camera;
-    UiSystem::Main().MarkGeometryDirty();
+    Runtime::Current().Ui().MarkGeometryDirty();
 }
 
 void Canvas::SetPlaneDistance(float distance) {
@@ -104,7 +101,7 @@ void Canvas::SetPlaneDistance(float distance) {
         throw ArgumentOutOfRangeException("distance", std::to_string(distance),
                                           "The plane distance must be positive.");
     planeDistance_ = distance;
-    UiSystem::Main().MarkGeometryDirty();
+    Runtime::Current().Ui().MarkGeometryDirty();
 }
 
 float Canvas::ScaleFactor() const {
@@ -121,7 +118,7 @@ void Canvas::SetScaleFactor(float factor) {
                                           "The scale factor must be positive.");
     if (factor == scaleFactor_) return;
     scaleFactor_ = factor;
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 
 int Canvas::EffectiveSortingOrder() const {
@@ -158,7 +155,7 @@ Camera* Canvas::EventCamera() const {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    UiSystem::Main().Refresh(true);
+    Runtime::Current().Ui().Refresh(true);
 }
 
 int Canvas::ApplyScreen(bool moveWithCamera) {

@@ -86,7 +86,7 @@ private:
 };
 
 // The project's sorting layers, drawn in list order (a later layer on top). "Default" and "UI"
-// exist from the start.
+// exist from the start; the current runtime's UI system keeps them.
 namespace SortingLayers {
 bool Exists(const std::string& name);
 // The place of the layer in the list, or -1.
@@ -94,8 +94,6 @@ int IndexOf(const std::string& name);
 // Appends a layer; an existing name does nothing; an empty one throws ArgumentException.
 void Add(const std::string& name);
 std::vector<std::string> Names();
-// Back to "Default" and "UI" (tests).
-void Reset();
 }  // namespace SortingLayers
 
 }  // namespace Engine::UI

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/UI/UiSystem.h"
 
 namespace Engine::UI {
@@ -17,7 +18,7 @@ void CheckPositive(float value, const char* name) {
 }  // namespace
 
 void CanvasScaler::Changed() {
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 
 void CanvasScaler::OnEnable() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/UI/CanvasGroup.h"
 #include "engine/UI/RectTransform.h"
@@ -58,7 +59,7 @@ void Graphic::SetMaterialDirty() {
 }
 
 void Graphic::SetLayoutDirty() {
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 
 void Graphic::SetAllDirty() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/UI/LayoutUtility.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/UiSystem.h"
@@ -163,22 +164,22 @@ void ContentSizeFitter::OnAttached() {
     RequireRectTransform(GetGameObject());
 }
 void ContentSizeFitter::OnEnable() {
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 void ContentSizeFitter::OnDisable() {
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 
 void ContentSizeFitter::SetHorizontalFit(FitMode mode) {
     if (mode == fit_[0]) return;
     fit_[0] = mode;
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 
 void ContentSizeFitter::SetVerticalFit(FitMode mode) {
     if (mode == fit_[1]) return;
     fit_[1] = mode;
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 
 void ContentSizeFitter::Fit(int axis) {

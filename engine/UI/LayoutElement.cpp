@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/UiSystem.h"
 
@@ -13,10 +14,10 @@ void LayoutElement::OnAttached() {
     RequireRectTransform(GetGameObject());
 }
 void LayoutElement::OnEnable() {
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 void LayoutElement::OnDisable() {
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 
 void LayoutElement::Set(float& field, float value, const char* name) {
@@ -24,13 +25,13 @@ void LayoutElement::Set(float& field, float value, const char* name) {
         throw ArgumentOutOfRangeException(name, std::to_string(value), "The size must be finite.");
     if (field == value) return;
     field = value;
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 
 void LayoutElement::SetIgnoreLayout(bool value) {
     if (value == ignoreLayout_) return;
     ignoreLayout_ = value;
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 void LayoutElement::SetMinWidth(float value) {
     Set(minWidth_, value, "minWidth");
@@ -53,7 +54,7 @@ void LayoutElement::SetFlexibleHeight(float value) {
 void LayoutElement::SetLayoutPriority(int priority) {
     if (priority == priority_) return;
     priority_ = priority;
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 
 }  // namespace Engine::UI

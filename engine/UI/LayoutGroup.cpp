@@ -6,6 +6,7 @@
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Math/Mathf.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Transform.h"
 #include "engine/UI/LayoutUtility.h"
@@ -27,7 +28,7 @@ void LayoutGroup::OnDisable() {
 }
 
 void LayoutGroup::MarkDirty() {
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 
 RectTransform& LayoutGroup::SelfRect() const {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/SceneSystem.h"
 #include "engine/Scene/Transform.h"
 #include "engine/UI/LayoutInterfaces.h"
@@ -30,7 +31,7 @@ void Calculate(GameObject& go, bool horizontal) {
         Component* c = h.Get();
         auto* element = dynamic_cast<ILayoutElement*>(c);
         if (!element || !Counts(*c)) continue;
-        SceneSystem::Main().Call(*c, [element, horizontal](Component&) {
+        Runtime::Current().Scenes().Call(*c, [element, horizontal](Component&) {
             if (horizontal)
                 element->CalculateLayoutInputHorizontal();
             else
@@ -49,7 +50,7 @@ void Control(GameObject& go, bool horizontal) {
             if (!controller || !Counts(*c)) continue;
             const bool self = dynamic_cast<ILayoutSelfController*>(c) != nullptr;
             if (self != (round == 0)) continue;
-            SceneSystem::Main().Call(*c, [controller, horizontal](Component&) {
+            Runtime::Current().Scenes().Call(*c, [controller, horizontal](Component&) {
                 if (horizontal)
                     controller->SetLayoutHorizontal();
                 else
@@ -70,15 +71,15 @@ void RunPasses(GameObject& root) {
 }
 
 void ForceRebuildLayoutImmediate(RectTransform& root) {
-    UiSystem::Main().RebuildLayout(root);
+    Runtime::Current().Ui().RebuildLayout(root);
 }
 
 void MarkLayoutForRebuild(RectTransform& /*rect*/) {
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 
 bool IsRebuildingLayout() {
-    return UiSystem::Main().IsRebuildingLayout();
+    return Runtime::Current().Ui().IsRebuildingLayout();
 }
 
 }  // namespace Engine::UI::LayoutRebuilder

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneSystem.h"
 #include "engine/Scene/Transform.h"
@@ -23,7 +24,7 @@ void CheckFinite(float f, const char* name) {
         throw ArgumentOutOfRangeException(name, std::to_string(f), "The value must be finite.");
 }
 void ForRead() {
-    UiSystem::Main().Refresh(false);
+    Runtime::Current().Ui().Refresh(false);
 }
 }  // namespace
 
@@ -40,7 +41,7 @@ uint64_t RectTransform::ParentId() const {
 }
 
 RectTransform* RectTransform::CachedParentRect() const {
-    const uint64_t version = SceneSystem::Main().StructureVersion();
+    const uint64_t version = Runtime::Current().Scenes().StructureVersion();
     if (version != parentCacheVersion_) {
         Transform* parent = GetTransform().Parent();
         parentCache_ = parent ? parent->GetComponent<RectTransform>() : nullptr;
@@ -92,7 +93,7 @@ void RectTransform::WriteLocal(const Engine::Rect& parentRect) {
 
 void RectTransform::Changed(bool sizeChanged) {
     WriteLocal();
-    auto& ui = UiSystem::Main();
+    auto& ui = Runtime::Current().Ui();
     if (sizeChanged) ui.MarkLayoutDirty();
     ui.MarkGeometryDirty();
 }
@@ -112,18 +113,18 @@ void RectTransform::OnAttached() {
     syncedParent_ = ParentId();
     synced_ = true;
     WriteLocal();
-    auto& ui = UiSystem::Main();
+    auto& ui = Runtime::Current().Ui();
     ui.Register(*this);
     ui.MarkLayoutDirty();
     ui.MarkGeometryDirty();
 }
 
 void RectTransform::OnEnable() {
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 
 void RectTransform::OnDisable() {
-    UiSystem::Main().MarkLayoutDirty();
+    Runtime::Current().Ui().MarkLayoutDirty();
 }
 
 // --- properties --------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "engine/UI/RectTransformUtility.h"
 
 #include "engine/Math/Ray.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Camera.h"
 #include "engine/Scene/Transform.h"
 #include "engine/UI/RectTransform.h"
@@ -16,7 +17,7 @@ Vector2 WorldToScreenPoint(const Camera* camera, const Vector3& world) {
 
 bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint, const Camera* camera,
                                         Vector3& worldPoint) {
-    UiSystem::Main().Refresh(false);
+    Runtime::Current().Ui().Refresh(false);
     const Transform& t = rect.GetTransform();
     const Vector3 origin = t.Position();
     const Vector3 normal = t.Forward();

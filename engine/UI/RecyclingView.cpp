@@ -6,6 +6,7 @@
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/FrameLoop.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Object.h"
 #include "engine/Scene/Transform.h"
 #include "engine/UI/RectTransform.h"
@@ -336,7 +337,7 @@ void RecyclingView::OnBeginDrag(PointerEventData& eventData) {
 void RecyclingView::LateUpdate() {
     if (smooth_.active) {
         ScrollRect::StopMovement();
-        smooth_.elapsed += FrameLoop::Main().UnscaledDeltaTime();
+        smooth_.elapsed += Runtime::Current().Loop().UnscaledDeltaTime();
         const float t = std::min(1.0f, smooth_.elapsed / smooth_.duration);
         SetScrollPosition(smooth_.from + (smooth_.to - smooth_.from) * t);
         if (t >= 1.0f) EndSmooth(true);

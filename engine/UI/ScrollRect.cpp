@@ -6,6 +6,7 @@
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Math/Mathf.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Transform.h"
 #include "engine/UI/RectTransform.h"
@@ -254,7 +255,7 @@ void ScrollRect::OnEndDrag(PointerEventData& /*eventData*/) {
 void ScrollRect::LateUpdate() {
     RectTransform* content = content_.Get();
     if (!content) return;
-    const float dt = FrameLoop::Main().UnscaledDeltaTime();
+    const float dt = Runtime::Current().Loop().UnscaledDeltaTime();
     const Vector2 offset = CalculateOffset(Vector2::Zero());
     if (!dragging_ && dt > 0.0f && (offset != Vector2::Zero() || velocity_ != Vector2::Zero())) {
         Vector2 position = content->AnchoredPosition();

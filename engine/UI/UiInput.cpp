@@ -4,6 +4,7 @@
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/FrameLoop.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Input.h"
 #include "engine/UI/RectTransform.h"
 
@@ -27,7 +28,7 @@ void Drag(Vector2 from, Vector2 to, int steps, int fingerId) {
     // One event per frame: queued in a frame's EarlyUpdate, after input was sampled, each is
     // seen the frame after.
     int step = 0;
-    FrameLoop::Main().AddWaiter(FramePhase::EarlyUpdate, [from, to, steps, fingerId, step]() mutable {
+    Runtime::Current().Loop().AddWaiter(FramePhase::EarlyUpdate, [from, to, steps, fingerId, step]() mutable {
         ++step;
         if (step > steps) {
             Input::Queue().TouchUp(fingerId, to);

@@ -6,6 +6,7 @@
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/FrameLoop.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/EventSystem.h"
 #include "engine/Scene/Input.h"
 #include "engine/Scene/SceneSystem.h"
@@ -49,7 +50,7 @@ bool Execute(GameObject* go, void (I::*fn)(PointerEventData&), PointerEventData&
     for (auto& h : targets) {
         Component* c = h.Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
-        SceneSystem::Main().Call(*c, [fn, &data](Component& x) { (dynamic_cast<I&>(x).*fn)(data); });
+        Runtime::Current().Scenes().Call(*c, [fn, &data](Component& x) { (dynamic_cast<I&>(x).*fn)(data); });
     }
     return !targets.empty();
 }
@@ -92,53 +93,15 @@ struct UiSystem::Walk {
     std::vector<RectTransform*> masks;
 };
 
-UiSystem& UiSystem::Main() {
-    static UiSystem system;
-    system.EnsureHooked();
-    return system;
+UiSystem::UiSystem(FrameLoop& loop, SceneSystem& scenes) : loop_(loop), scenes_(scenes) {
+    interceptor_ =
+        scenes_.Pointer().AddPressInterceptor([this](Vector2 point) { return TakesPress(point); }, 0);
 }
-
-UiSystem::UiSystem() = default;
 
 UiSystem::~UiSystem() {
     try {
-        for (auto& h : hooks_) h.Dispose();
-        hooks_.clear();
+        interceptor_.Dispose();
     } catch (...) {
-    }
-}
-
-void UiSystem::EnsureHooked() {
-    if (hookToken_.expired()) {
-        for (auto& h : hooks_) h.Dispose();
-        hooks_.clear();
-        // The loop was reset (or this is the first use): start from a clean state.
-        canvases_.clear();
-        rects_.clear();
-        rectsAtLastCompact_ = 0;
-        layoutDirty_ = geometryDirty_ = true;
-        structureVersion_ = 0;
-        lastScreen_.reset();
-        dragThreshold_ = 10.0f;
-        pointer_ = PointerEventData{};
-        pressActive_ = false;
-        hovered_.clear();
-        decision_ = PressDecision{};
-        ScreenChanged.Clear();
-        SortingLayers::Reset();
-        auto token = std::make_shared<int>(0);
-        hookToken_ = token;
-        FrameLoop& loop = FrameLoop::Main();
-        hooks_.push_back(loop.Add(
-            FramePhase::EarlyUpdate, [this, token] { OnEarlyUpdate(); }, -990));
-        hooks_.push_back(loop.Add(
-            FramePhase::LateUpdate, [this, token] { OnLateUpdate(); }, 1000));
-    }
-    if (interceptorToken_.expired()) {
-        auto token = std::make_shared<int>(0);
-        interceptorToken_ = token;
-        hooks_.push_back(
-            EventSystem::AddPressInterceptor([this, token](Vector2 point) { return TakesPress(point); }));
     }
 }
 
@@ -180,7 +143,7 @@ void UiSystem::MarkGeometryDirty() {
 }
 
 bool UiSystem::ScreenChangedSinceLastLook() {
-    const ScreenState& now = SceneSystem::Main().Screen();
+    const ScreenState& now = scenes_.Screen();
     if (lastScreen_ && SameScreen(*lastScreen_, now)) return false;
     const bool had = lastScreen_.has_value();
     lastScreen_ = now;
@@ -193,7 +156,7 @@ void UiSystem::Refresh(bool full) {
     {
         Scope scope(refreshing_);
         screenChanged = ScreenChangedSinceLastLook();
-        const uint64_t version = SceneSystem::Main().StructureVersion();
+        const uint64_t version = scenes_.StructureVersion();
         if (version != structureVersion_) {
             structureVersion_ = version;
             layoutDirty_ = geometryDirty_ = true;
@@ -367,7 +330,7 @@ GameObject* UiSystem::Raycast(Vector2 screenPoint) {
 }
 
 bool UiSystem::TakesPress(Vector2 screenPoint) {
-    decision_.frame = FrameLoop::Main().FrameCount();
+    decision_.frame = loop_.FrameCount();
     decision_.point = screenPoint;
     decision_.hits = RaycastAll(screenPoint);
     return !decision_.hits.empty();
@@ -397,7 +360,7 @@ void UiSystem::DispatchPointer() {
 }
 
 void UiSystem::BeginPress(Vector2 position) {
-    const bool decided = decision_.frame == FrameLoop::Main().FrameCount() && decision_.point == position;
+    const bool decided = decision_.frame == loop_.FrameCount() && decision_.point == position;
     const std::vector<RaycastResult> hits = decided ? decision_.hits : RaycastAll(position);
     decision_ = PressDecision{};
     GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject.Get();
@@ -408,7 +371,7 @@ void UiSystem::BeginPress(Vector2 position) {
     pointer_.pointerCurrentRaycast = hits.front();
     pointer_.pointerPressRaycast = hits.front();
     pointer_.eligibleForClick = true;
-    pointer_.clickTime = FrameLoop::Main().UnscaledTime();
+    pointer_.clickTime = loop_.UnscaledTime();
     pressActive_ = true;
     UpdateHover(hit);
     GameObject* press =

@@ -1,10 +1,11 @@
 #pragma once
-// The runtime behind the UI components: it keeps the canvases and rect transforms, brings the UI
-// up to date, raycasts graphics and dispatches pointer events.
+// The system behind the UI components: it keeps the canvases, rect transforms and sorting layers,
+// brings the UI up to date, raycasts graphics and dispatches pointer events. The runtime owns it
+// (Runtime::Current().Ui()).
 //
 // Each frame, in EarlyUpdate right after the scene layer has sampled input, it refreshes the UI
 // and then dispatches UI pointer events; it refreshes again in LateUpdate, after the components
-// have run. Refresh:
+// have run (the runtime's frame order). Refresh:
 // - root canvases follow the screen (size, canvas scaler) and, in camera mode, their camera;
 //   ScreenChanged is raised when the screen's size, orientation or safe area changed;
 // - when marked dirty, every layout is rebuilt: sizes bottom-up, then controllers top-down,
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Kernel/Disposable.h"
@@ -33,6 +35,11 @@
 #include "engine/Scene/Screen.h"
 #include "engine/UI/PointerEvents.h"
 
+namespace Engine {
+class FrameLoop;
+class SceneSystem;
+}  // namespace Engine
+
 namespace Engine::UI {
 
 class Canvas;
@@ -40,9 +47,8 @@ class RectTransform;
 
 class UiSystem {
 public:
-    static UiSystem& Main();
-
-    UiSystem();
+    // Takes presses from the scene layer's pointer (its press interceptor) while it lives.
+    UiSystem(FrameLoop& loop, SceneSystem& scenes);
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
@@ -76,11 +82,16 @@ public:
     void Register(RectTransform& rect);
     const std::vector<Handle<Canvas>>& Canvases();
 
-private:
-    struct Walk;
-    void EnsureHooked();
+    // The sorting layers by name, in order ("Default" and "UI" at first; SortingLayers in
+    // Canvas.h).
+    std::vector<std::string>& SortingLayerNames() { return sortingLayers_; }
+
+    // --- frame work (the runtime's frame order) -------------------------------------------------
     void OnEarlyUpdate();
     void OnLateUpdate();
+
+private:
+    struct Walk;
     bool TakesPress(Vector2 screenPoint);
     void Compact();
     bool ScreenChangedSinceLastLook();
@@ -118,9 +129,10 @@ private:
     };
     PressDecision decision_;
 
-    std::vector<Subscription> hooks_;
-    std::weak_ptr<int> hookToken_;
-    std::weak_ptr<int> interceptorToken_;
+    std::vector<std::string> sortingLayers_{"Default", "UI"};
+    FrameLoop& loop_;
+    SceneSystem& scenes_;
+    Subscription interceptor_;
 };
 
 }  // namespace Engine::UI

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Assets/AssetCatalog.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Transform.h"
 #include "framework/AssetLibrary/AssetReference.h"
@@ -21,9 +22,9 @@ public:
     explicit ComponentReference(std::string guid) : AssetReference(std::move(guid)) {}
 
     // A tracked copy at a world position and rotation under `parent`.
-    ComponentHandle InstantiateAsync(Engine::Vector3 position, Engine::Quaternion rotation,
-                                     Engine::Transform* parent = nullptr,
-                                     Engine::AssetCatalog& catalog = Engine::AssetCatalog::Main()) const {
+    ComponentHandle InstantiateAsync(
+        Engine::Vector3 position, Engine::Quaternion rotation, Engine::Transform* parent = nullptr,
+        Engine::AssetCatalog& catalog = Engine::Runtime::Current().Assets()) const {
         Engine::InstantiateOptions options;
         options.parent = parent;
         options.position = position;
@@ -32,9 +33,9 @@ public:
     }
     // A tracked copy under `parent`, keeping its local values (its world values when
     // `instantiateInWorldSpace`).
-    ComponentHandle InstantiateAsync(Engine::Transform* parent = nullptr,
-                                     bool instantiateInWorldSpace = false,
-                                     Engine::AssetCatalog& catalog = Engine::AssetCatalog::Main()) const {
+    ComponentHandle InstantiateAsync(
+        Engine::Transform* parent = nullptr, bool instantiateInWorldSpace = false,
+        Engine::AssetCatalog& catalog = Engine::Runtime::Current().Assets()) const {
         Engine::InstantiateOptions options;
         options.parent = parent;
         options.worldSpace = instantiateInWorldSpace;
@@ -53,7 +54,7 @@ public:
     // Destroys the instance that carries the component through the catalogue, then releases
     // the handle.
     static void ReleaseInstance(ComponentHandle& handle,
-                                Engine::AssetCatalog& catalog = Engine::AssetCatalog::Main()) {
+                                Engine::AssetCatalog& catalog = Engine::Runtime::Current().Assets()) {
         if (auto result = handle.Result())
             if (TComponent* component = result->Get()) catalog.ReleaseInstance(component->GetGameObject());
         if (handle.IsValid()) handle.Release();

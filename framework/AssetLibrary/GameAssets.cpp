@@ -6,6 +6,7 @@
 
 #include "engine/Assets/AssetErrors.h"
 #include "engine/Kernel/Log.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Transform.h"
 #include "framework/AssetLibrary/CustomOperation.h"
@@ -31,7 +32,7 @@ std::string CannotMessage(const std::string& key) {
 }
 }  // namespace
 
-GameAssets::GameAssets() : GameAssets(Engine::AssetCatalog::Main()) {}
+GameAssets::GameAssets() : GameAssets(Engine::Runtime::Current().Assets()) {}
 
 GameAssets::GameAssets(Engine::AssetCatalog& catalog) : catalog_(catalog), state_(std::make_shared<State>()) {
     state_->loadingAssets = std::make_shared<AssetMap>();

@@ -24,7 +24,7 @@ namespace Grundwerk::Scripts::AssetLibrary {
 
 class GameAssets final : public IGameAssets {
 public:
-    // Over the process-wide catalogue.
+    // Over the current runtime's catalogue.
     GameAssets();
     // Over another catalogue (tests, tools).
     explicit GameAssets(Engine::AssetCatalog& catalog);

@@ -3,6 +3,7 @@
 #include "engine/Audio/AudioListener.h"
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/Tasks.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "framework/Utilities/UserData/UserDataLoadedSignal.h"
 
@@ -10,8 +11,6 @@ namespace Grundwerk::Scripts::Utilities {
 
 using Engine::AudioSource;
 using Engine::Handle;
-
-AudioService* AudioService::instance_ = nullptr;
 
 AudioService::AudioService(std::shared_ptr<Engine::SignalBus> bus,
                            std::shared_ptr<Models::SoundSetting> setting,
@@ -23,18 +22,22 @@ AudioService::AudioService(std::shared_ptr<Engine::SignalBus> bus,
       gameAssets(std::move(assets)),
       objectPoolManager(std::move(pools)),
       logService(std::move(log)),
-      soundManager(SoundManager::Main()) {
+      soundManager(Engine::Runtime::Current().Slot<SoundManager>()) {
     if (!signalBus) throw Engine::ArgumentNullException("signalBus");
     if (!soundSetting) throw Engine::ArgumentNullException("soundSetting");
     if (!gameAssets) throw Engine::ArgumentNullException("gameAssets");
     if (!objectPoolManager) throw Engine::ArgumentNullException("objectPoolManager");
     if (!logService) throw Engine::ArgumentNullException("logService");
-    instance_ = this;
+    publication_ = Engine::Runtime::Current().Publish(*this);
 }
 
 AudioService::~AudioService() {
-    if (instance_ == this) instance_ = nullptr;
+    publication_.Dispose();
     userDataLoaded.Dispose();
+}
+
+AudioService* AudioService::Instance() {
+    return Engine::Runtime::Current().Get<AudioService>();
 }
 
 // --- volumes ------------------------------------------------------------------------------------

@@ -3,8 +3,8 @@
 // arrive), a pool of "AudioSource" objects and the sound manager. Once the saved user data is
 // loaded (UserDataLoadedSignal), the manager's two volumes follow the player's SoundSetting.
 //
-// Main thread only. Instance() is the service constructed last, for components without
-// injection.
+// Main thread only. Instance() is the current runtime's service constructed last, for components
+// without injection.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -41,9 +41,8 @@ public:
     AudioService(const AudioService&) = delete;
     AudioService& operator=(const AudioService&) = delete;
 
-    // The service constructed last while it lives; null otherwise.
-    static AudioService* Instance() { return instance_; }
-    static void ResetInstance() { instance_ = nullptr; }
+    // The current runtime's service constructed last while it lives; null otherwise.
+    static AudioService* Instance();
 
     // Subscribes to UserDataLoadedSignal.
     void Initialize() override;
@@ -103,7 +102,7 @@ private:
     Engine::Handle<Engine::AudioSource> musicAudioSource;
     // Counts music requests and stops: a pending request that is no longer the latest gives up.
     uint64_t musicRequest = 0;
-    static AudioService* instance_;
+    Engine::Subscription publication_;
     // Expires with the service: pending work checks it after every wait.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };

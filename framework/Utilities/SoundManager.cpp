@@ -21,11 +21,6 @@ void CheckNotNegative(float value, const char* name) {
 }
 }  // namespace
 
-SoundManager& SoundManager::Main() {
-    static SoundManager manager;
-    return manager;
-}
-
 void SoundManager::SetSoundVolume(float volume) {
     soundVolume_ = CheckedVolume(volume, "volume");
     Apply(Kind::LoopingSound, soundVolume_);
@@ -154,12 +149,6 @@ bool SoundManager::IsPersistent(const AudioSource& source) const {
     return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) {
         return v.kind == Kind::Music && v.source.Id() == id && v.persist;
     });
-}
-
-void SoundManager::Reset() {
-    voices_.clear();
-    soundVolume_ = 1.0f;
-    musicVolume_ = 1.0f;
 }
 
 }  // namespace Grundwerk::Scripts::Utilities

@@ -10,7 +10,7 @@
 // "Persist" music keeps playing as long as its source lives: the object that holds the source
 // (a pool root kept across scene loads, say) decides what survives a scene load.
 //
-// Main thread only. Main() is the process-wide manager; Reset() forgets everything (tests).
+// Main thread only. Each runtime has one (Runtime::Current().Slot<SoundManager>()).
 #include <vector>
 
 #include "engine/Audio/AudioClip.h"
@@ -21,8 +21,6 @@ namespace Grundwerk::Scripts::Utilities {
 
 class SoundManager {
 public:
-    static SoundManager& Main();
-
     // 0..1 (clamped); NaN throws ArgumentException. 1 at start.
     float SoundVolume() const { return soundVolume_; }
     void SetSoundVolume(float volume);
@@ -48,8 +46,6 @@ public:
     std::vector<Engine::Handle<Engine::AudioSource>> LoopingSounds() const;
     std::vector<Engine::Handle<Engine::AudioSource>> Music() const;
     bool IsPersistent(const Engine::AudioSource& source) const;
-
-    void Reset();
 
 private:
     enum class Kind { OneShot, LoopingSound, Music };

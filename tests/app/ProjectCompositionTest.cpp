@@ -9,7 +9,7 @@
 
 #include "engine/Composition/ProjectContext.h"
 #include "engine/Kernel/FrameLoop.h"
-#include "engine/Scene/SceneSystem.h"
+#include "engine/Runtime/Runtime.h"
 #include "framework/GrundwerkInstaller.h"
 #include "framework/Models/SoundSetting.h"
 #include "framework/UIModule/ScreenFlow/Managers/IScreenManager.h"
@@ -19,9 +19,8 @@
 namespace {
 
 TEST(ProjectCompositionTest, TheFrameworkComposesItselfFirstAndInOrder) {
-    Engine::FrameLoop::Main().Reset();
     Lorvane::Snapfolk::RegisterGameTypes();
-    auto& context = Engine::ProjectContext::Install([](Engine::DiContainer& c) {
+    auto& context = Engine::Runtime::Current().Project().Install([](Engine::DiContainer& c) {
         c.Install<Grundwerk::Scripts::GrundwerkInstaller>();
         c.Bind<Grundwerk::Scripts::Models::SoundSetting>().AsSingle();
     });
@@ -46,11 +45,9 @@ TEST(ProjectCompositionTest, TheFrameworkComposesItselfFirstAndInOrder) {
     EXPECT_TRUE(project->IsStarted());
     EXPECT_TRUE(project->Resolve<Grundwerk::Scripts::UIModule::ScreenFlow::Managers::IScreenManager>());
     EXPECT_TRUE(project->Resolve<Grundwerk::Scripts::Utilities::IAudioService>());
-    Engine::FrameLoop::Main().StepFrames(5, Engine::FrameLoop::kDefaultFrame);
+    Engine::Runtime::Current().Loop().StepFrames(5, Engine::FrameLoop::kDefaultFrame);
     project.reset();
-    Engine::ProjectContext::Dispose();
-    Engine::SceneSystem::Main().Reset();
-    Engine::FrameLoop::Main().Reset();
+    Engine::Runtime::Current().Project().Dispose();
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ TEST(RegistrationTest, EveryLayerRegistersItsTypes) {
         "Grundwerk.Scripts.Utilities.LogService.LogService",
         "Grundwerk.Scripts.Utilities.UserData.HandleLocalUserDataServices",
         "Grundwerk.Scripts.Utilities.ApplicationServices.MinimizeAppService",
+        "Core.AdsServices.Signals.InterstitialAdClosedSignal",
+        "Lorvane.Panekit.Panekit.Services.InternetService",
+        "Lorvane.Panekit.Panekit.Models.PanekitInventoryData",
+        "Lorvane.Panekit.Panekit.Blueprints.PanekitLevelBlueprint",
     };
     for (const char* name : expected) EXPECT_TRUE(registered.count(name)) << name << " is not registered";
 }

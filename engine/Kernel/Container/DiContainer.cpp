@@ -6,6 +6,7 @@
 
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Engine {
 
@@ -518,7 +519,7 @@ void DiContainer::Start() {
     std::weak_ptr<TickLists> weak = ticks;
     // Each object is called on its own so that one failure does not stop the others' frame.
     if (!ticks->Tickables.empty()) {
-        frameHooks_.Add(FrameLoop::Main().Add(FramePhase::Update, [weak] {
+        frameHooks_.Add(Runtime::Current().Loop().Add(FramePhase::Update, [weak] {
             auto lists = weak.lock();
             if (!lists) return;
             auto tickables = lists->Tickables;
@@ -532,7 +533,7 @@ void DiContainer::Start() {
         }));
     }
     if (!ticks->LateTickables.empty()) {
-        frameHooks_.Add(FrameLoop::Main().Add(FramePhase::LateUpdate, [weak] {
+        frameHooks_.Add(Runtime::Current().Loop().Add(FramePhase::LateUpdate, [weak] {
             auto lists = weak.lock();
             if (!lists) return;
             auto tickables = lists->LateTickables;

@@ -7,9 +7,9 @@
 // while a signal is delivered waits for the next signal; one removed while a signal is delivered
 // is not called after its removal. A handler's exception reaches the firer.
 //
-// Threading: declare and subscribe on the main thread. Fire may be called from any thread; off
-// the main thread the signal is handed to the main loop (FrameLoop::Main().Post) and delivered
-// there at the start of the next frame.
+// Threading: make it, declare and subscribe on the main thread. Fire may be called from any
+// thread; off the main thread the signal is handed to the main loop of the runtime the bus was
+// made in and delivered there at the start of the next frame.
 #include <functional>
 #include <memory>
 #include <string>
@@ -112,9 +112,9 @@ private:
     std::shared_ptr<ChannelBase> FindChannel(Type type) const;
     void AddChannel(Type type, std::shared_ptr<ChannelBase> channel);
     [[noreturn]] static void ThrowUndeclared(const char* action, Type type);
-    static void CheckMainThread(const char* action, Type type);
-    static bool IsMainThread();
-    static void PostToMain(std::function<void()> action);
+    void CheckMainThread(const char* action, Type type) const;
+    bool IsMainThread() const;
+    void PostToMain(std::function<void()> action) const;
 
     std::shared_ptr<State> state_;
 };

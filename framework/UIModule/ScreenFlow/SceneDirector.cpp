@@ -5,6 +5,7 @@
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/Log.h"
 #include "engine/Kernel/Tasks.h"
+#include "engine/Runtime/Runtime.h"
 #include "framework/UIModule/ScreenFlow/Signals/ScreenFlowSignals.h"
 
 namespace Grundwerk::Scripts::UIModule::ScreenFlow {
@@ -22,9 +23,14 @@ SceneDirector::SceneDirector(std::shared_ptr<Engine::SignalBus> signalHub_,
     if (!GameAssets) throw Engine::ArgumentNullException("gameAssets");
 }
 
+namespace {
+struct CurrentScene {
+    std::string name;
+};
+}  // namespace
+
 std::string& SceneDirector::SceneName() {
-    static std::string name;
-    return name;
+    return Engine::Runtime::Current().Slot<CurrentScene>().name;
 }
 
 const std::string& SceneDirector::CurrentSceneName() {

@@ -1,5 +1,7 @@
 #include "framework/UIModule/Utilities/GlobalCountDown.h"
 
+#include "engine/Runtime/Runtime.h"
+
 namespace Grundwerk::Scripts::UIModule::Utilities::GlobalCountDown {
 
 namespace {
@@ -8,8 +10,7 @@ struct State {
     Engine::TimeSpan totalTime = Engine::TimeSpan::Zero;
 };
 State& Current() {
-    static State state;
-    return state;
+    return Engine::Runtime::Current().Slot<State>();
 }
 }  // namespace
 

@@ -1,15 +1,18 @@
 #include "framework/Utilities/Extension/ContainerUtils.h"
 
 #include "engine/Composition/SceneContext.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Handle.h"
 
 namespace Grundwerk::Scripts::Utilities::Extension::ContainerUtils {
 
 namespace {
 // Main thread only, like the scene layer. A handle: a destroyed context is never reached.
+struct RememberedContext {
+    Engine::Handle<Engine::SceneContext> context;
+};
 Engine::Handle<Engine::SceneContext>& Remembered() {
-    static Engine::Handle<Engine::SceneContext> remembered;
-    return remembered;
+    return Engine::Runtime::Current().Slot<RememberedContext>().context;
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "engine/Kernel/Event.h"
 #include "engine/Kernel/FrameLoop.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Handle.h"
 #include "engine/Scene/Input.h"
 #include "engine/Scene/Screen.h"
@@ -41,12 +42,11 @@ struct SwipeState {
 };
 
 SwipeState& State() {
-    static SwipeState state;
-    return state;
+    return Engine::Runtime::Current().Slot<SwipeState>();
 }
 
 float Now() {
-    return Engine::FrameLoop::Main().Time();
+    return Engine::Runtime::Current().Loop().Time();
 }
 
 bool TriggerAtMinLength() {
@@ -108,7 +108,8 @@ bool SwipeManager::GetMouseInput() {
         s.secondPressPos = position;
         return true;
     }
-    if (!TriggerAtMinLength()) return false;
+    // A swipe is a held press: a mouse moving with its button up is only hovering.
+    if (!TriggerAtMinLength() || !Engine::Input::GetMouseButton(0)) return false;
     s.secondPressPos = position;
     return true;
 }

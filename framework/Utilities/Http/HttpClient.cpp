@@ -15,6 +15,7 @@
 
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Tasks.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Grundwerk::Scripts::Utilities::Http {
 
@@ -313,8 +314,9 @@ Engine::Task<> HttpClient::DownloadFile(std::string url, std::filesystem::path d
     Progress onMain;
     if (progress) {
         // Reports are handed to the main loop in order; the completion is posted after them.
-        onMain = [progress](int64_t received, int64_t total) {
-            Engine::FrameLoop::Main().Post([progress, received, total] { progress(received, total); });
+        onMain = [progress, queue = Engine::Runtime::Current().Loop().MainQueue()](int64_t received,
+                                                                                   int64_t total) {
+            queue->Post([progress, received, total] { progress(received, total); });
         };
     }
     return Engine::RunOnWorker([client = *this, url = std::move(url), destination = std::move(destination),

@@ -1,13 +1,14 @@
 #pragma once
-// Short forms on templates and copies that forward to ObjectPoolManager::Instance(); without a
-// live manager they throw InvalidOperationException.
+// Short forms on templates and copies that forward to Engine::Runtime::Current().Get<ObjectPoolManager>();
+// without a live manager they throw InvalidOperationException.
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "framework/Utilities/ObjectPool/ObjectPoolManager.h"
 
 namespace Grundwerk::Scripts::Utilities::ObjectPool::ObjectPoolExtensions {
 
 inline ObjectPoolManager& Manager() {
-    ObjectPoolManager* manager = ObjectPoolManager::Instance();
+    ObjectPoolManager* manager = Engine::Runtime::Current().Get<ObjectPoolManager>();
     if (!manager) throw Engine::InvalidOperationException("There is no ObjectPoolManager.");
     return *manager;
 }

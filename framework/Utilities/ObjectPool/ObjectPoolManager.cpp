@@ -1,6 +1,7 @@
 #include "framework/Utilities/ObjectPool/ObjectPoolManager.h"
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Transform.h"
 
 namespace Grundwerk::Scripts::Utilities::ObjectPool {
@@ -8,17 +9,15 @@ namespace Grundwerk::Scripts::Utilities::ObjectPool {
 using Engine::GameObject;
 using Engine::Handle;
 
-ObjectPoolManager* ObjectPoolManager::instance_ = nullptr;
-
 ObjectPoolManager::ObjectPoolManager(std::shared_ptr<AssetLibrary::IGameAssets> assets,
                                      std::weak_ptr<Engine::DiContainer> owner)
     : gameAssets(std::move(assets)), container(std::move(owner)) {
     if (!gameAssets) throw Engine::ArgumentNullException("gameAssets");
-    instance_ = this;
+    publication_ = Engine::Runtime::Current().Publish(*this);
 }
 
 ObjectPoolManager::~ObjectPoolManager() {
-    if (instance_ == this) instance_ = nullptr;
+    publication_.Dispose();
 }
 
 // --- pools ----------------------------------------------------------------------------------------

@@ -13,7 +13,8 @@
 // Recycling an object that the manager has not handed out (or recycling it twice) throws
 // InvalidOperationException "Can't recycle object <hierarchy path>, maybe you already recycled it!".
 //
-// Main thread only. Instance is the manager constructed last, for components without injection.
+// Main thread only. The manager constructed last is the runtime's
+// (Runtime::Current().Get<ObjectPoolManager>()), for components without injection.
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "engine/Kernel/Container/DiContainer.h"
+#include "engine/Kernel/Disposable.h"
 #include "engine/Kernel/Task.h"
 #include "engine/Math/Quaternion.h"
 #include "engine/Math/Vector3.h"
@@ -49,11 +51,6 @@ public:
     ~ObjectPoolManager();
     ObjectPoolManager(const ObjectPoolManager&) = delete;
     ObjectPoolManager& operator=(const ObjectPoolManager&) = delete;
-
-    // The manager constructed last while it lives; null otherwise.
-    static ObjectPoolManager* Instance() { return instance_; }
-    // Forgets the instance (tests).
-    static void ResetInstance() { instance_ = nullptr; }
 
     // --- pools ----------------------------------------------------------------------------------
     // The template's pool; a missing one is made under ChooseRoot(root) with `initialPoolSize`
@@ -259,7 +256,7 @@ private:
     std::shared_ptr<AssetLibrary::IGameAssets> gameAssets;
     // The container that built the manager (weak: a service never keeps its container alive).
     std::weak_ptr<Engine::DiContainer> container;
-    static ObjectPoolManager* instance_;
+    Engine::Subscription publication_;
     CopyList tempList;
     std::unordered_map<TemplateHandle, Engine::Handle<ObjectPool>> templateToObjectPool;
     // Enumerated in hand-out order.

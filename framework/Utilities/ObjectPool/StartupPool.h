@@ -1,6 +1,6 @@
 #pragma once
-// A component that creates a list of pools (through ObjectPoolManager::Instance(), without a
-// root) once: when it is created, when it starts, or only when CreateStartupPools is called.
+// A component that creates a list of pools (through Engine::Runtime::Current().Get<ObjectPoolManager>(),
+// without a root) once: when it is created, when it starts, or only when CreateStartupPools is called.
 #include <vector>
 
 #include "engine/Scene/Component.h"

@@ -1,4 +1,5 @@
 #include "engine/Assets/ComponentRegistry.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Sequence/SequenceTrackTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/Utilities/SequenceUtils/CustomSequence/CustomAnimation/CustomAnimationTrack.h"
@@ -16,7 +17,7 @@ namespace Grundwerk::Scripts {
 // The custom track kinds, before any sequence asset that uses them is read.
 void RegisterSequenceUtilsTypes() {
     using namespace Utilities::SequenceUtils;
-    auto& kinds = Engine::SequenceTrackTypes::Instance();
+    auto& kinds = Engine::Runtime::Current().TrackTypes();
     CustomSequence::UITextCounter::UITextCounterTrack::Register(kinds);
     CustomSequence::WorldTextCounter::WorldTextCounterTrack::Register(kinds);
     CustomSequence::Slider::SliderTrack::Register(kinds);

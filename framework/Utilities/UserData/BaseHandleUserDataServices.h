@@ -50,8 +50,8 @@ public:
 
     // The cache, for the user-data manager that re-points entries at the container's records.
     const Cache& UserDataCache() const { return userDataCache; }
-    // Puts `record` under `key` (replacing the cached one, or adding it).
-    void ReplaceCachedData(const std::string& key, std::shared_ptr<ILocalData> record);
+    // A null record is an ArgumentNullException.
+    void ReplaceCachedData(const std::string& key, std::shared_ptr<ILocalData> record) override;
 
 protected:
     // Writes every pair, in order.

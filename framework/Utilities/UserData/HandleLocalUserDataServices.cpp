@@ -5,13 +5,15 @@
 #include <exception>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Grundwerk::Scripts::Utilities::UserData {
 
 namespace {
-// The process-wide store lives for the whole process; the pointer does not own it.
+// The runtime's store outlives the container that holds this service; the pointer does not own it.
 std::shared_ptr<Engine::KeyValueStore> MainStore() {
-    return std::shared_ptr<Engine::KeyValueStore>(std::shared_ptr<void>(), &Engine::KeyValueStore::Main());
+    return std::shared_ptr<Engine::KeyValueStore>(std::shared_ptr<void>(),
+                                                  &Engine::Runtime::Current().Store());
 }
 
 // Never empty: NaN and the infinities are written by name.

@@ -12,7 +12,7 @@ namespace Grundwerk::Scripts::Utilities::UserData {
 // unreadable record.
 class HandleLocalUserDataServices final : public BaseHandleUserDataServices {
 public:
-    // Over the process-wide store.
+    // Over the current runtime's store.
     explicit HandleLocalUserDataServices(std::shared_ptr<LogService::ILogService> log);
     // Over another store (tests, tools).
     static std::shared_ptr<HandleLocalUserDataServices> Create(std::shared_ptr<LogService::ILogService> log,

@@ -2,6 +2,7 @@
 // Saves and loads saved records, one JSON document per record type under "LD-" + the type's
 // short name. Every record loaded or given is cached, so SaveAll writes the whole set.
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     virtual Engine::Task<std::vector<std::shared_ptr<ILocalData>>> Load(std::vector<Engine::Type> types) = 0;
     // Writes every cached record in one batch.
     virtual Engine::Task<> SaveAll() = 0;
+    // Puts `record` under `key` in the cache (replacing the cached one, or adding it), so that
+    // later saves write that object: the user-data manager points the cache at the container's
+    // records this way.
+    virtual void ReplaceCachedData(const std::string& key, std::shared_ptr<ILocalData> record) = 0;
 };
 
 template <class T>

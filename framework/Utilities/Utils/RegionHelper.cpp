@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/Runtime/Runtime.h"
+
 namespace Utilities::Utils::RegionHelper {
 
 // The tables are data, byte for byte: the search order, the two "norwegian" entries and the
@@ -273,8 +275,7 @@ struct LanguageSource {
     std::function<std::string()> source;
 };
 LanguageSource& Language() {
-    static LanguageSource language;
-    return language;
+    return Engine::Runtime::Current().Slot<LanguageSource>();
 }
 
 }  // namespace

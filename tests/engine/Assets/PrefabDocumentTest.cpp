@@ -2,6 +2,7 @@
 
 #include "engine/Assets/AssetErrors.h"
 #include "engine/Assets/PrefabDocument.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/SceneSystem.h"
 #include "engine/Scene/Transform.h"
 #include "tests/engine/Assets/AssetTestSupport.h"
@@ -90,14 +91,14 @@ struct ErrorCase {
 class PrefabErrorTest : public PrefabDocumentTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(PrefabErrorTest, NamesThePrefabTheObjectAndTheField) {
-    const size_t templates = SceneSystem::Main().Templates().roots.size();
+    const size_t templates = Runtime::Current().Scenes().Templates().roots.size();
     try {
         PrefabDocument::Parse("Popup", GetParam().document).MakeTemplate();
         FAIL() << "no error";
     } catch (const PrefabException& e) {
         EXPECT_TRUE(std::string(e.what()).starts_with(GetParam().message)) << e.what();
     }
-    EXPECT_EQ(SceneSystem::Main().Templates().roots.size(), templates) << "nothing is left behind";
+    EXPECT_EQ(Runtime::Current().Scenes().Templates().roots.size(), templates) << "nothing is left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,7 @@
 #include "engine/Audio/AudioListener.h"
 #include "engine/Audio/AudioMixer.h"
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "tests/support/RuntimeFixture.h"
 
@@ -28,7 +29,7 @@ protected:
         for (const auto& e : events) out.push_back(ToString(e.kind));
         return out;
     }
-    AudioMixer& mixer = AudioMixer::Main();
+    AudioMixer& mixer = Runtime::Current().Mixer();
     AudioClipPtr second = AudioClip::Create("second", 1.0f);
 };
 

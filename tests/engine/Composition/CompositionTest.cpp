@@ -5,6 +5,7 @@
 #include "engine/Composition/SceneContext.h"
 #include "engine/Composition/SceneInjection.h"
 #include "engine/Kernel/Container/DiContainer.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/SceneSystem.h"
 #include "tests/engine/Assets/AssetTestSupport.h"
 
@@ -90,10 +91,10 @@ protected:
         RegisterComponent<ScoreView>();
         RegisterComponent<LevelInstaller>();
     }
-    ~CompositionTest() override { ProjectContext::Dispose(); }
+    ~CompositionTest() override { Runtime::Current().Project().Dispose(); }
 
     static void InstallProject() {
-        ProjectContext::Install([](DiContainer& c) {
+        Runtime::Current().Project().Install([](DiContainer& c) {
             c.Bind<Clock>().AsSingle();
             FromNewComponentOnNewGameObject(c.Bind<FpsProbe>()).AsCached().NonLazy();
         });
@@ -102,7 +103,7 @@ protected:
 
 TEST_F(CompositionTest, ProjectBindingOnANewObjectIsKeptAcrossSceneLoads) {
     InstallProject();
-    auto& container = *ProjectContext::Instance().Container();
+    auto& container = *Runtime::Current().Project().Container();
     EXPECT_EQ(Trace(), (std::vector<std::string>{"Fps.Construct", "Fps.Awake injected"}));
     GameObject* go = GameObject::Find("FpsProbe");
     ASSERT_NE(go, nullptr);
@@ -120,7 +121,7 @@ TEST_F(CompositionTest, ProjectBindingOnANewObjectIsKeptAcrossSceneLoads) {
 
     Handle<GameObject> handle(go);
     fps.reset();
-    ProjectContext::Dispose();
+    Runtime::Current().Project().Dispose();
     Frames(1);
     EXPECT_FALSE(handle.IsAlive()) << "the object goes with its container";
     EXPECT_FALSE(log.Contains(LogType::Error, "destroyed while its container")) << "released first";
@@ -135,12 +136,12 @@ TEST_F(CompositionTest, DestroyingABoundObjectBehindTheContainersBackIsReported)
 }
 
 TEST_F(CompositionTest, ProjectContextIsInstalledOnce) {
-    EXPECT_THROW(ProjectContext::Instance(), InvalidOperationException);
-    EXPECT_THROW(ProjectContext::Install([](DiContainer& c) {
-                     c.Bind<ScoreService>().AsSingle().NonLazy();  // its Clock is not bound
-                 }),
+    EXPECT_THROW(Runtime::Current().Project().Container(), InvalidOperationException);
+    EXPECT_THROW(Runtime::Current().Project().Install([](DiContainer& c) {
+        c.Bind<ScoreService>().AsSingle().NonLazy();  // its Clock is not bound
+    }),
                  ResolveException);
-    EXPECT_FALSE(ProjectContext::HasInstance()) << "a failed install leaves none";
+    EXPECT_FALSE(Runtime::Current().Project().IsInstalled()) << "a failed install leaves none";
     InstallProject();
     EXPECT_THROW(InstallProject(), InvalidOperationException);
 }
@@ -167,9 +168,9 @@ TEST_F(CompositionTest, SceneContextInstallsInjectsStartsAndDisposesInOrder) {
     auto* context = Object::FindObjectOfType<SceneContext>();
     ASSERT_NE(context, nullptr);
     auto container = context->Container();
-    EXPECT_EQ(container->Parent(), ProjectContext::Instance().Container());
+    EXPECT_EQ(container->Parent(), Runtime::Current().Project().Container());
     EXPECT_EQ(SceneContext::SceneOf(*container), level);
-    EXPECT_EQ(container->Resolve<Clock>(), ProjectContext::Instance().Container()->Resolve<Clock>());
+    EXPECT_EQ(container->Resolve<Clock>(), Runtime::Current().Project().Container()->Resolve<Clock>());
 
     Frames(3);
     EXPECT_EQ(container->Resolve<ScoreService>()->clock->ticks, 6) << "two views, three frames";
@@ -180,7 +181,7 @@ TEST_F(CompositionTest, SceneContextInstallsInjectsStartsAndDisposesInOrder) {
     EXPECT_EQ(Trace(), (std::vector<std::string>{"Score.Dispose", "Hud.OnDestroy", "Label.OnDestroy"}));
     EXPECT_TRUE(container->IsDisposed());
     EXPECT_FALSE(SceneContext::SceneOf(*container).IsValid());
-    EXPECT_FALSE(ProjectContext::Instance().Container()->IsDisposed());
+    EXPECT_FALSE(Runtime::Current().Project().Container()->IsDisposed());
 }
 
 TEST_F(CompositionTest, AFailingSceneInstallFailsTheLoadAndLeavesNothing) {

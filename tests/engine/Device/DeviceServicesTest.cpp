@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace Engine {
@@ -12,7 +13,7 @@ namespace {
 
 class DeviceServicesTest : public Testing::RuntimeFixture {
 protected:
-    Haptics& haptics = Haptics::Main();
+    Haptics& haptics = Runtime::Current().Haptics();
 };
 
 TEST_F(DeviceServicesTest, HapticsRecordWhatTheyAreAskedWithItsTime) {
@@ -66,7 +67,7 @@ TEST_F(DeviceServicesTest, HapticsRefuseValuesOutOfTheirRange) {
 }
 
 TEST_F(DeviceServicesTest, DeepLinksReportTheLaunchAddressAndLaterLinks) {
-    DeepLinks& links = DeepLinks::Main();
+    DeepLinks& links = Runtime::Current().DeepLinks();
     links.SetLaunchUrl("snapfolk://level/3");
     EXPECT_EQ(links.AbsoluteUrl(), "snapfolk://level/3");
     std::vector<std::string> seen;
@@ -78,29 +79,34 @@ TEST_F(DeviceServicesTest, DeepLinksReportTheLaunchAddressAndLaterLinks) {
     EXPECT_THROW(links.Activate(""), ArgumentException);
 }
 
-TEST_F(DeviceServicesTest, AResetPutsEveryBackEndBackToItsFirstState) {
+TEST_F(DeviceServicesTest, ANewRuntimeStartsEveryBackEndInItsFirstState) {
     haptics.Vibrate();
-    RuntimePermissions::Main().SetAuthorized("android.permission.CAMERA", true);
-    RuntimePermissions::Main().SetSdkLevel(27);
-    LocalNotifications::Main().RegisterChannel({"c", "n", "", NotificationImportance::Low});
+    Runtime::Current().Permissions().SetAuthorized("android.permission.CAMERA", true);
+    Runtime::Current().Permissions().SetSdkLevel(27);
+    Runtime::Current().Notifications().RegisterChannel({"c", "n", "", NotificationImportance::Low});
     int fired = 0;
-    auto sub = DeepLinks::Main().DeepLinkActivated().Add([&](std::string) { ++fired; });
-    DeepLinks::Main().SetLaunchUrl("snapfolk://x");
+    auto sub = Runtime::Current().DeepLinks().DeepLinkActivated().Add([&](std::string) { ++fired; });
+    Runtime::Current().DeepLinks().SetLaunchUrl("snapfolk://x");
     DeviceFacts facts = SystemInfo::Current();
     facts.country = "VN";
     facts.internetReachability = NetworkReachability::NotReachable;
     SystemInfo::Set(facts);
 
-    ResetDeviceServices();
-    EXPECT_TRUE(haptics.Log().empty());
-    EXPECT_FALSE(RuntimePermissions::Main().HasUserAuthorizedPermission("android.permission.CAMERA"));
-    EXPECT_EQ(RuntimePermissions::Main().SdkLevel(), RuntimePermissions::kDefaultSdkLevel);
-    EXPECT_TRUE(LocalNotifications::Main().Channels().empty());
-    EXPECT_TRUE(DeepLinks::Main().AbsoluteUrl().empty());
-    DeepLinks::Main().Activate("snapfolk://y");
-    EXPECT_EQ(fired, 0) << "handlers of an earlier test are gone";
-    EXPECT_EQ(SystemInfo::Current().country, "US");
-    EXPECT_EQ(SystemInfo::Current().internetReachability, NetworkReachability::ReachableViaLocalAreaNetwork);
+    {
+        Runtime next;
+        EXPECT_TRUE(next.Haptics().Log().empty());
+        EXPECT_FALSE(next.Permissions().HasUserAuthorizedPermission("android.permission.CAMERA"));
+        EXPECT_EQ(next.Permissions().SdkLevel(), RuntimePermissions::kDefaultSdkLevel);
+        EXPECT_TRUE(next.Notifications().Channels().empty());
+        EXPECT_TRUE(next.DeepLinks().AbsoluteUrl().empty());
+        next.DeepLinks().Activate("snapfolk://y");
+        EXPECT_EQ(fired, 0) << "handlers of another runtime are not called";
+        EXPECT_EQ(SystemInfo::Current().country, "US");
+        EXPECT_EQ(SystemInfo::Current().internetReachability,
+                  NetworkReachability::ReachableViaLocalAreaNetwork);
+    }
+    EXPECT_EQ(SystemInfo::Current().country, "VN") << "the first runtime keeps its own";
+    EXPECT_EQ(Runtime::Current().DeepLinks().AbsoluteUrl(), "snapfolk://x");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace Engine {
@@ -28,7 +29,7 @@ protected:
         for (const auto& s : list) ids.push_back(s.id);
         return ids;
     }
-    LocalNotifications& center = LocalNotifications::Main();
+    LocalNotifications& center = Runtime::Current().Notifications();
 };
 
 TEST_F(LocalNotificationsTest, NotificationsAreScheduledAndCancelledAsRecorded) {

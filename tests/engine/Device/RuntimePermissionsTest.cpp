@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace Engine {
@@ -19,7 +20,7 @@ protected:
                                             [this](const std::string& p) { calls.push_back("denied " + p); },
                                             [this](const std::string& p) { calls.push_back("never " + p); }});
     }
-    RuntimePermissions& permissions = RuntimePermissions::Main();
+    RuntimePermissions& permissions = Runtime::Current().Permissions();
     std::vector<std::string> calls;
 };
 

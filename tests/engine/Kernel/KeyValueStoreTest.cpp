@@ -15,7 +15,9 @@
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/Json.h"
 #include "engine/Kernel/Paths.h"
+#include "engine/Runtime/Runtime.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RecordProbe.h"
 #include "tests/support/RuntimeFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -26,14 +28,8 @@ struct ILocalData {
 };
 BOOST_DESCRIBE_STRUCT(ILocalData, (), ())
 
-struct IPart {
-    virtual ~IPart() = default;
-};
-BOOST_DESCRIBE_STRUCT(IPart, (), ())
-struct Wheel : IPart {
-    int size = 0;
-};
-BOOST_DESCRIBE_STRUCT(Wheel, (IPart), (size))
+using RecordProbe::IPart;
+using RecordProbe::Wheel;
 
 struct Garage;
 // A saved record with a part held through its interface and a link back to its owner.
@@ -145,9 +141,15 @@ TEST_F(KeyValueStoreTest, TextThatIsNotUtf8IsRefused) {
 
 struct BadFile {
     const char* name;
-    const char* text;
+    std::string text;
     const char* reason;
 };
+
+// A store file whose one value nests `depth` arrays deep.
+std::string DeepStoreFile(int depth) {
+    return R"({"format":1,"values":{"a":{"string":)" + std::string(depth, '[') + std::string(depth, ']') +
+           "}}}";
+}
 
 TEST_F(KeyValueStoreTest, ABadFileIsReportedKeptAsideAndNeverOverwritten) {
     const BadFile cases[] = {
@@ -155,6 +157,10 @@ TEST_F(KeyValueStoreTest, ABadFileIsReportedKeptAsideAndNeverOverwritten) {
         {"torn", R"({"format":1,"values":{"a":{"int":1})", "it is not JSON"},
         {"other shape", "[1,2]", "not a key-value store"},
         {"other format", R"({"format":2,"values":{}})", "not a key-value store"},
+        {"a second document after a NUL",
+         std::string(R"({"format":1,"values":{}})") + '\0' + R"({"format":1,"values":{"a":{"int":1}}})",
+         "it holds a NUL byte"},
+        {"nested 100000 deep", DeepStoreFile(100000), "it nests deeper than"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -459,8 +465,8 @@ TEST_F(KeyValueStoreTest, TheMainStoreLivesInTheDataFolder) {
     Paths::SetPersistentDataPath(folder_);
     WriteFile(folder_ / KeyValueStore::kFileName,
               R"({"format":1,"values":{"LD_StoreRating":{"string":"TRUE"}}})");
-    KeyValueStore& main = KeyValueStore::Main();
-    EXPECT_EQ(&main, &KeyValueStore::Main());
+    KeyValueStore& main = Runtime::Current().Store();
+    EXPECT_EQ(&main, &Runtime::Current().Store());
     EXPECT_EQ(main.File(), folder_ / KeyValueStore::kFileName);
     EXPECT_EQ(main.GetString("LD_StoreRating"), "TRUE");
     Paths::Reset();
@@ -470,8 +476,7 @@ TEST_F(KeyValueStoreTest, TheMainStoreLivesInTheDataFolder) {
 TEST_F(KeyValueStoreTest, SavedRecordsRoundTripAsJsonDocuments) {
     using namespace StoreProbe;
     Register<ILocalData>();
-    Register<IPart>();
-    Json::RegisterRecord<Wheel>();
+    RecordProbe::RegisterParts();
     Json::RegisterRecord<Car>();
     Json::RegisterRecord<Garage>();
 
@@ -492,7 +497,7 @@ TEST_F(KeyValueStoreTest, SavedRecordsRoundTripAsJsonDocuments) {
 
     KeyValueStore store(file_);
     EXPECT_EQ(store.GetString("LD-Garage"),
-              R"({"cars":[{"name":"van","part":{"$type":"StoreProbe.Wheel","size":16}}]})");
+              R"({"cars":[{"name":"van","part":{"$type":"RecordProbe.Wheel","size":16}}]})");
     auto loaded = Json::DeserializeObject(store.GetString("LD-Garage"), TypeOf<Garage>());
     auto* back = static_cast<Garage*>(loaded.get());
     ASSERT_EQ(back->cars.size(), 1u);

@@ -56,11 +56,11 @@ TEST_F(ObservableTimersTest, EachClockFollowsItsOwnTime) {
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
-        Loop().Reset();
-        Loop().SetTimeScale(tc.timeScale);
+        Runtime fresh;
+        fresh.Loop().SetTimeScale(tc.timeScale);
         TickLog ticks;
         auto s = ticks.Follow(Observable::Interval(0.25, tc.kind));
-        Loop().RunFor(1.0);
+        fresh.Loop().RunFor(1.0);
         EXPECT_EQ(ticks.seen.size(), tc.ticksInOneSecond);
         s.Dispose();
     }
@@ -103,17 +103,21 @@ TEST_F(ObservableTimersTest, ADueTimeOfZeroTicksAtTheNextFrameNeverInsideSubscri
     EXPECT_THAT(ticks.seen, ElementsAre("0"));
 }
 
-TEST_F(ObservableTimersTest, DisposingOrResettingStopsATimer) {
-    TickLog disposed, reset;
+TEST_F(ObservableTimersTest, DisposingOrEndingTheRuntimeStopsATimer) {
+    TickLog disposed, ended;
     auto a = disposed.Follow(Observable::Interval(0.1));
-    auto b = reset.Follow(Observable::Interval(0.1));
+    Subscription b;
+    {
+        Runtime ending;
+        b = ended.Follow(Observable::Interval(0.1));
+        ending.Loop().Step(0.1);
+    }
     Loop().Step(0.1);
     a.Dispose();
-    Loop().Reset();
     Frames(60);
     EXPECT_THAT(disposed.seen, ElementsAre("1:0"));
-    EXPECT_THAT(reset.seen, ElementsAre("1:0"));  // dropped by the reset, not told it ended
-    b.Dispose();                                  // after the reset: nothing happens
+    EXPECT_THAT(ended.seen, ElementsAre("1:0"));  // dropped with its runtime, not told it ended
+    b.Dispose();                                  // after its runtime: nothing happens
 }
 
 TEST_F(ObservableTimersTest, EveryUpdateTicksOncePerFrameFromTheNextUpdate) {

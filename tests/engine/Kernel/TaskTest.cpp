@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -132,12 +133,12 @@ TEST_F(TaskTest, DelayRespectsItsClock) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Loop().Reset();
-        Loop().SetTimeScale(c.timeScale);
+        Runtime fresh;
+        fresh.Loop().SetTimeScale(c.timeScale);
         auto t = Delay(0.5, c.kind);
         int frames = 0;
         while (!t.IsCompleted() && frames < 100) {
-            Loop().Step(0.1);
+            fresh.Loop().Step(0.1);
             ++frames;
         }
         EXPECT_EQ(frames, c.framesToComplete);
@@ -222,7 +223,7 @@ TEST_F(TaskTest, SwitchToMainThreadFromAWorker) {
     auto body = [&]() -> Task<> {
         co_await RunOnWorker([] {});
         resumedOn = std::this_thread::get_id();
-        co_await SwitchToMainThread();  // already there: no suspension
+        co_await SwitchToMainThread(Loop().MainQueue());  // already there: no suspension
     };
     auto t = body();
     ASSERT_TRUE(Loop().RunUntil([&] { return t.IsCompleted(); }, 100000, 0.001));
@@ -247,7 +248,7 @@ TEST_F(TaskTest, SemaphoreLetsOneCallerInAtATime) {
     EXPECT_THROW(gate.Release(), InvalidOperationException);
 }
 
-TEST_F(TaskTest, PendingWaitsAreDestroyedWhenTheLoopResets) {
+TEST_F(TaskTest, PendingWaitsAreDestroyedWhenTheRuntimeEnds) {
     struct Flag {
         bool* destroyed;
         ~Flag() { *destroyed = true; }
@@ -257,11 +258,14 @@ TEST_F(TaskTest, PendingWaitsAreDestroyedWhenTheLoopResets) {
         Flag f{d};
         co_await Delay(100);
     };
-    auto t = body(&destroyed);
-    EXPECT_FALSE(destroyed);
-    Loop().Reset();
+    std::optional<Task<>> t;
+    {
+        Runtime ending;
+        t = body(&destroyed);
+        EXPECT_FALSE(destroyed);
+    }
     EXPECT_TRUE(destroyed);
-    EXPECT_FALSE(t.IsCompleted());
+    EXPECT_FALSE(t->IsCompleted());
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
-#include "engine/Scene/SceneSystem.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace Engine {
@@ -72,13 +72,16 @@ TEST_F(ApplicationCallbacksTest, AListenerMayDestroyOrAddListenersWhileItHears) 
     EXPECT_EQ(*trace, (Lines{"a.resume", "c.resume"}));
 }
 
-TEST_F(ApplicationCallbacksTest, TheCallbacksFollowTheLoopAfterItsReset) {
-    GameObject::Create("a").AddComponent<Listener>(trace, "a");
-    Loop().Reset();
-    // The next use of the scene layer hooks the loop again.
-    SceneSystem::Main();
+TEST_F(ApplicationCallbacksTest, EachRuntimeTellsOnlyItsOwnComponents) {
+    GameObject::Create("outer").AddComponent<Listener>(trace, "outer");
+    {
+        Runtime inner;
+        GameObject::Create("inner").AddComponent<Listener>(trace, "inner");
+        inner.Loop().SetPaused(true);
+    }
+    EXPECT_EQ(*trace, (Lines{"inner.pause"}));
     Loop().SetPaused(true);
-    EXPECT_EQ(*trace, (Lines{"a.pause"}));
+    EXPECT_EQ(*trace, (Lines{"inner.pause", "outer.pause"}));
 }
 
 }  // namespace

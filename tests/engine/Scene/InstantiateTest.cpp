@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Collider.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Physics.h"
@@ -94,7 +95,7 @@ TEST_F(InstantiateTest, CopiesTheTreeAndRedirectsHandlesIntoTheCopy) {
     EXPECT_EQ(*trace, (std::vector<std::string>{"insect0.Awake", "insect0.OnEnable", "insect1.Awake",
                                                 "insect1.OnEnable"}));
     // The copied colliders take part in physics; the template's do not.
-    EXPECT_EQ(SceneSystem::Main().Physics().ActiveColliders().size(), 2u);
+    EXPECT_EQ(Runtime::Current().Physics().ActiveColliders().size(), 2u);
 }
 
 TEST_F(InstantiateTest, PlacesTheCopyByWorldPoseParentOrLocalValues) {
@@ -158,7 +159,7 @@ TEST_F(InstantiateTest, AComponentThatCannotBeCopiedFailsAndLeavesNothingBehind)
     const size_t roots = SceneManager::GetActiveScene().RootCount();
     EXPECT_THROW(Object::Instantiate(t), NotSupportedException);
     EXPECT_EQ(SceneManager::GetActiveScene().RootCount(), roots);
-    EXPECT_EQ(SceneSystem::Main().Physics().ActiveColliders().size(), 0u);
+    EXPECT_EQ(Runtime::Current().Physics().ActiveColliders().size(), 0u);
 }
 
 TEST_F(InstantiateTest, AComponentMayCopyItselfByHand) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Collider.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Rigidbody.h"
@@ -152,7 +153,7 @@ TEST_F(PhysicsTest, APairEndsSilentlyWhenAColliderGoes) {
     Object::Destroy(b.GetGameObject());
     Frames(2, 0.02);
     EXPECT_EQ(probe.triggerExits, 0);
-    EXPECT_EQ(SceneSystem::Main().Physics().ContactCount(), 0u);
+    EXPECT_EQ(Runtime::Current().Physics().ContactCount(), 0u);
     a.SetEnabled(true);
     Frames(1, 0.02);
     EXPECT_EQ(probe.triggerEnters, 3) << "coming back is a new entry";

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/Kernel/Tasks.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneSystem.h"
 #include "tests/engine/Scene/Probe.h"
@@ -71,7 +72,7 @@ public:
     }
     Routine Fixed() {
         co_await Wait::FixedUpdate();
-        Note(std::string("fixed in step ") + (FrameLoop::Main().InFixedStep() ? "yes" : "no"));
+        Note(std::string("fixed in step ") + (Runtime::Current().Loop().InFixedStep() ? "yes" : "no"));
     }
     Routine DestroysItselfAtOnce() {
         Object::DestroyImmediate(GetGameObject());
@@ -134,7 +135,7 @@ TEST_F(RoutineTest, AnErrorEndsTheRoutineAndIsLogged) {
     Frames(2);
     EXPECT_FALSE(r.IsRunning());
     EXPECT_TRUE(log.Contains(LogType::Exception, "routine failed"));
-    EXPECT_EQ(SceneSystem::Main().Routines().Count(), 0u);
+    EXPECT_EQ(Runtime::Current().Routines().Count(), 0u);
 }
 
 TEST_F(RoutineTest, ConditionsTasksEndOfFrameAndPhysicsSteps) {
@@ -193,7 +194,7 @@ TEST_F(RoutineTest, ARoutineThatDestroysItsOwnObjectEndsCleanly) {
     Frames(3);
     EXPECT_FALSE(w);
     EXPECT_FALSE(r.IsRunning());
-    EXPECT_EQ(SceneSystem::Main().Routines().Count(), 0u);
+    EXPECT_EQ(Runtime::Current().Routines().Count(), 0u);
 }
 
 TEST_F(RoutineTest, ARoutineStartedOutsideAFrameMayDestroyItsObjectAtOnce) {
@@ -202,7 +203,7 @@ TEST_F(RoutineTest, ARoutineStartedOutsideAFrameMayDestroyItsObjectAtOnce) {
     EXPECT_FALSE(w);
     EXPECT_FALSE(r.IsRunning());
     Frames(1);
-    EXPECT_EQ(SceneSystem::Main().Routines().Count(), 0u);
+    EXPECT_EQ(Runtime::Current().Routines().Count(), 0u);
 }
 
 TEST_F(RoutineTest, DestroyingTheObjectDestroysItsSuspendedRoutines) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Kernel/Tasks.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Camera.h"
 #include "engine/Scene/Collider.h"
 #include "engine/Scene/GameObject.h"
@@ -211,7 +212,7 @@ TEST_F(SceneScenarioTest, DestroyingAnObjectMidDragLeavesNothingRunning) {
     Frames(1, 0.02);
     DragTo({3, 0, 0}, 5);
     ASSERT_EQ(zone->triggerEnters, 1);
-    ASSERT_EQ(SceneSystem::Main().Routines().Count(), 1u);
+    ASSERT_EQ(Runtime::Current().Routines().Count(), 1u);
     ASSERT_GT(loop.WaiterCount(), waitersBefore) << "the watch task waits on the loop";
 
     Object::Destroy(block.Get());
@@ -220,12 +221,12 @@ TEST_F(SceneScenarioTest, DestroyingAnObjectMidDragLeavesNothingRunning) {
     Frames(3, 0.02);
 
     EXPECT_FALSE(block);
-    EXPECT_EQ(SceneSystem::Main().Routines().Count(), 0u);
-    EXPECT_FALSE(SceneSystem::Main().Pointer().PressedObject());
+    EXPECT_EQ(Runtime::Current().Routines().Count(), 0u);
+    EXPECT_FALSE(Runtime::Current().Pointer().PressedObject());
     EXPECT_EQ(zone->triggerExits, 0) << "a destroyed collider leaves without an exit event";
-    EXPECT_EQ(SceneSystem::Main().Physics().ContactCount(), 0u);
+    EXPECT_EQ(Runtime::Current().Physics().ContactCount(), 0u);
     EXPECT_EQ(loop.WaiterCount(), waitersBefore) << "the watch task was cancelled with its component";
-    EXPECT_EQ(SceneSystem::Main().PendingDestroyCount(), 0u);
+    EXPECT_EQ(Runtime::Current().Scenes().PendingDestroyCount(), 0u);
     (void)drag;  // freed: not to be touched again
     EXPECT_EQ(log.Count(LogType::Exception), 0u);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Sequence/BuiltinTracks.h"
 
 namespace Engine {
@@ -144,7 +145,7 @@ TEST(SequenceAsset, BuiltInCodeWithTheSameChecks) {
     EXPECT_THROW(asset.SetDuration(-1.0), ArgumentOutOfRangeException);
     SequenceTrackKind again;
     again.name = "Group";
-    EXPECT_THROW(SequenceTrackTypes::Instance().Register(std::move(again)), DuplicateKeyException);
+    EXPECT_THROW(Runtime::Current().TrackTypes().Register(std::move(again)), DuplicateKeyException);
 }
 
 }  // namespace

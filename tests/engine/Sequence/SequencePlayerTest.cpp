@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Transform.h"
 #include "engine/Sequence/SequenceTrackTypes.h"
@@ -65,13 +66,12 @@ public:
     }
 };
 
+// Into the test's runtime: each test has its own track kinds.
 void RegisterTestKinds() {
-    static const bool once = [] {
-        SequenceTrackTypes::Instance().Register<RecorderBehaviour, RecorderMixer>("Recorder");
-        SequenceTrackTypes::Instance().Register<RecorderBehaviour>("Plain");
-        return true;
-    }();
-    (void)once;
+    SequenceTrackTypes& kinds = Runtime::Current().TrackTypes();
+    if (kinds.Contains("Recorder")) return;
+    kinds.Register<RecorderBehaviour, RecorderMixer>("Recorder");
+    kinds.Register<RecorderBehaviour>("Plain");
 }
 
 // Hears markers on its object.
@@ -321,8 +321,7 @@ public:
 };
 
 TEST_F(SequencePlayerTest, ABehaviourMayMoveTheTimeEvenAtTheEnd) {
-    static const bool once = (SequenceTrackTypes::Instance().Register<JumpBehaviour>("Jump"), true);
-    (void)once;
+    Runtime::Current().TrackTypes().Register<JumpBehaviour>("Jump");
     auto asset = std::make_shared<SequenceAsset>();
     asset->AddTrack("Jump", "J").AddClip("Back", 0.5, 0.0, {{"to", 0.1}});  // at the very end
     asset->SetDuration(0.5);

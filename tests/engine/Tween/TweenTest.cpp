@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -545,14 +546,18 @@ TEST_F(TweenTest, KillingAnAwaitedTweenCompletesOrCancelsTheTask) {
     EXPECT_TRUE(other.IsPlaying());
 }
 
-TEST_F(TweenTest, AResetOfTheLoopDropsEveryTweenWithoutCallbacks) {
+TEST_F(TweenTest, ARuntimeThatEndsDropsEveryTweenWithoutCallbacks) {
     int seen = 0;
-    auto tween = Float(1.0f, 1.0).OnKill([&] { ++seen; }).OnUpdate([&] { ++seen; });
     Lines notes;
-    AwaitAndNote(tween, notes, TweenKillBehaviour::Complete).Forget();
-    Loop().Reset();
-    Float(1.0f, 1.0);  // the next use sees the reset
-    EXPECT_FALSE(tween.IsActive());
+    Float(1.0f, 1.0);  // the outer runtime's
+    std::optional<Tweener<float>> tween;
+    {
+        Runtime ending;
+        tween = Float(1.0f, 1.0).OnKill([&] { ++seen; }).OnUpdate([&] { ++seen; });
+        AwaitAndNote(*tween, notes, TweenKillBehaviour::Complete).Forget();
+        EXPECT_EQ(Tweens::ActiveCount(), 1u);
+    }
+    EXPECT_FALSE(tween->IsActive());
     EXPECT_EQ(seen, 0);
     EXPECT_TRUE(notes.empty());
     EXPECT_EQ(Tweens::ActiveCount(), 1u);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Camera.h"
 #include "engine/UI/ScreenFit.h"
 #include "tests/engine/UI/UiFixture.h"
@@ -240,7 +241,7 @@ TEST_F(GeometryTest, SafeAreaPanelAndOrientationChange) {
     ExpectRect(panel.GetScreenRect(), {0, 96, 1080, 1728});
 
     int changes = 0;
-    UiSystem::Main().ScreenChanged.Add([&] { ++changes; });
+    Runtime::Current().Ui().ScreenChanged.Add([&] { ++changes; });
     Screen::SetOrientation(ScreenOrientation::LandscapeLeft);  // 1920 x 1080, whole screen safe
     Frames(1);
     EXPECT_EQ(changes, 1);

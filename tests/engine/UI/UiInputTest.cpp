@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Camera.h"
 #include "engine/Scene/Collider.h"
 #include "engine/Scene/Input.h"
@@ -145,7 +146,7 @@ TEST_F(UiInputTest, SortOrderRaycastersAndMasksDecideTheHit) {
 TEST_F(UiInputTest, LaterSiblingsAreOnTopAndRaycastTargetsCanBeTurnedOff) {
     Button& first = Counted("first", Root());
     Button& second = Counted("second", Root());
-    auto hits = UiSystem::Main().RaycastAll(Center(first));
+    auto hits = Runtime::Current().Ui().RaycastAll(Center(first));
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].gameObject.Get(), &second.GetGameObject());
     second.GetGameObject().GetComponent<Image>()->SetRaycastTarget(false);

@@ -6,6 +6,7 @@
 #include "engine/Audio/AudioListener.h"
 #include "engine/Audio/AudioMixer.h"
 #include "engine/Kernel/KeyValueStore.h"
+#include "engine/Runtime/Runtime.h"
 #include "framework/AssetLibrary/GameAssets.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/Utilities/LogService/LogService.h"
@@ -30,7 +31,6 @@ class AudioServiceTest : public Engine::Testing::AssetFixture {
 protected:
     AudioServiceTest() {
         RegisterFrameworkTypes();
-        SoundManager::Main().Reset();
         files.Write("Prefabs/AudioSource.json", R"({"name": "AudioSource", "components": [
             {"type": "Engine.AudioSource", "fields": {"volume": 1.0, "pitch": 1.0, "loop": false, "mute": false}}]})");
         Index({
@@ -43,12 +43,7 @@ protected:
         bus->DeclareSignal<UserData::UserDataLoadedSignal>();
         audio->Initialize();
     }
-    ~AudioServiceTest() override {
-        audio->Dispose();
-        SoundManager::Main().Reset();
-        AudioService::ResetInstance();
-        ObjectPool::ObjectPoolManager::ResetInstance();
-    }
+    ~AudioServiceTest() override { audio->Dispose(); }
 
     void Step(int frames = 1) { Frames(frames, kFrame); }
     // The pooled audio-source template, once the service has loaded it.
@@ -64,7 +59,7 @@ protected:
         return clips;
     }
 
-    Engine::AudioMixer& mixer = Engine::AudioMixer::Main();
+    Engine::AudioMixer& mixer = Engine::Runtime::Current().Mixer();
     std::shared_ptr<Engine::SignalBus> bus = std::make_shared<Engine::SignalBus>();
     std::shared_ptr<SoundSetting> setting = std::make_shared<SoundSetting>();
     std::shared_ptr<AssetLibrary::GameAssets> assets = std::make_shared<AssetLibrary::GameAssets>(catalog);
@@ -212,7 +207,7 @@ TEST_F(AudioServiceTest, VolumesFollowTheSavedSoundSettingsOnceTheUserDataIsLoad
     auto service =
         std::make_shared<AudioService>(bus, saved, assets, pools, std::make_shared<LogService::LogService>());
     service->Initialize();
-    SoundManager& manager = SoundManager::Main();
+    SoundManager& manager = Engine::Runtime::Current().Slot<SoundManager>();
 
     saved->SoundValue.SetValue(0.1f);
     EXPECT_FLOAT_EQ(manager.SoundVolume(), 1.0f) << "not followed before the user data is loaded";
@@ -252,11 +247,12 @@ TEST_F(AudioServiceTest, TheContainerMakesTheServicesFromTheirRegisteredContract
     container->Start();
     auto service = container->Resolve<IAudioService>();
     EXPECT_EQ(AudioService::Instance(), dynamic_cast<AudioService*>(service.get()));
-    EXPECT_NE(ObjectPool::ObjectPoolManager::Instance(), pools.get()) << "the container made its own";
+    EXPECT_NE(Engine::Runtime::Current().Get<ObjectPool::ObjectPoolManager>(), pools.get())
+        << "the container made its own";
 
     setting->MusicValue.SetValue(0.4f);
     container->Resolve<Engine::SignalBus>()->Fire(UserData::UserDataLoadedSignal{});
-    EXPECT_FLOAT_EQ(SoundManager::Main().MusicVolume(), 0.4f);
+    EXPECT_FLOAT_EQ(Engine::Runtime::Current().Slot<SoundManager>().MusicVolume(), 0.4f);
     container->Dispose();
     EXPECT_EQ(setting->MusicValue.ObserverCount(), 0u) << "disposed with the container";
 }

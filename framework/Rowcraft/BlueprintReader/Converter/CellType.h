@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Kernel/Json.h"
 #include "engine/Kernel/TypeRegistry.h"
 #include "framework/Rowcraft/BlueprintReader/Converter/Value.h"
 #include "framework/Rowcraft/BlueprintReader/IBlueprintCollection.h"
@@ -157,10 +158,57 @@ template <class T>
 constexpr bool kIsPlainClass = std::is_class_v<T> && !std::is_same_v<T, std::string> &&
                                !Shape<T>::kContainer && !kIsOptional<T> && !kIsTuple<T> && !kIsPointer<T>;
 
+// Whether the kernel's JSON layer can write and read T: a described record only when every
+// member can (nlohmann's own test says yes to any described record, and its conversion would then
+// fail to compile for a record holding a sub-table or a vector). Deep nesting counts as no.
+template <class T, int Depth = 0>
+constexpr bool KernelJsonCapable();
+
+// The public members of T and of its described public bases, as the JSON layer visits them.
+template <class T, int Depth>
+constexpr bool MembersKernelJsonCapable() {
+    using namespace boost::describe;
+    bool capable = true;
+    if constexpr (has_describe_bases<T>::value) {
+        boost::mp11::mp_for_each<describe_bases<T, mod_public>>([&](auto B) {
+            using Base = typename decltype(B)::type;
+            if constexpr (has_describe_members<Base>::value)
+                capable = capable && MembersKernelJsonCapable<Base, Depth>();
+        });
+    }
+    boost::mp11::mp_for_each<describe_members<T, mod_public>>([&](auto D) {
+        using M = std::remove_cvref_t<decltype(std::declval<T&>().*decltype(D)::pointer)>;
+        capable = capable && KernelJsonCapable<M, Depth + 1>();
+    });
+    return capable;
+}
+
+template <class T, int Depth>
+constexpr bool KernelJsonCapable() {
+    if constexpr (Depth > 8) {
+        return false;
+    } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string>) {
+        return true;
+    } else if constexpr (Engine::Json::detail::DescribedRecord<T>) {
+        return MembersKernelJsonCapable<T, Depth>();
+    } else if constexpr (kIsPointer<T>) {
+        return KernelJsonCapable<typename T::element_type, Depth + 1>();
+    } else if constexpr (kIsOptional<T> || kIsVector<T>) {
+        return KernelJsonCapable<typename T::value_type, Depth + 1>();
+    } else if constexpr (kIsMap<T>) {
+        return Engine::Json::detail::kIsMapKey<typename T::key_type> &&
+               KernelJsonCapable<typename T::mapped_type, Depth + 1>();
+    } else {
+        return nlohmann::detail::has_from_json<nlohmann::json, T>::value &&
+               nlohmann::detail::has_to_json<nlohmann::json, T>::value;
+    }
+}
+
 template <class T>
-constexpr bool kHasFromJson = nlohmann::detail::has_from_json<nlohmann::json, T>::value;
+constexpr bool kHasFromJson =
+    nlohmann::detail::has_from_json<nlohmann::json, T>::value&& KernelJsonCapable<T>();
 template <class T>
-constexpr bool kHasToJson = nlohmann::detail::has_to_json<nlohmann::json, T>::value;
+constexpr bool kHasToJson = nlohmann::detail::has_to_json<nlohmann::json, T>::value&& KernelJsonCapable<T>();
 
 // Text for a key in a duplicate-key error.
 template <class K>

@@ -7,6 +7,7 @@
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
 #include "engine/Kernel/Tasks.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Input.h"
 #include "engine/Scene/Object.h"
@@ -76,13 +77,8 @@ void ScreenManager::OnDestroy() {
 }
 
 bool ScreenManager::IsPopup(const IScreenPresenter& presenter) {
-    auto [address, type] =
-        Grundwerk::Scripts::Utilities::Extension::ReflectionUtils::detail::MostDerived(presenter);
-    static_cast<void>(address);
-    // Any specialisation of the popup base stands for its generic definition.
-    return TypeExtension::IsSubclassOfRawGeneric(
-        type,
-        Engine::TypeOf<BaseScreen::Presenter::BasePopupPresenter<CommonScreen::NotificationPopupUIView>>());
+    // Asked of the object: a popup's registration may omit its bases, its class cannot.
+    return dynamic_cast<const BaseScreen::Presenter::PopupPresenterKind*>(&presenter) != nullptr;
 }
 
 bool ScreenManager::IsOverlay(const IScreenPresenter& presenter) {
@@ -351,7 +347,7 @@ void ScreenManager::Update() {
 }
 
 void ScreenManager::QuitApplication() {
-    Engine::FrameLoop::Main().Quit();
+    Engine::Runtime::Current().Loop().Quit();
 }
 
 }  // namespace Grundwerk::Scripts::UIModule::ScreenFlow::Managers

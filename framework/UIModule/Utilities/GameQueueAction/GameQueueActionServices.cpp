@@ -5,15 +5,11 @@
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/FrameLoop.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Grundwerk::Scripts::UIModule::Utilities::GameQueueAction {
 
 namespace {
-GameQueueActionServices*& CurrentInstance() {
-    static GameQueueActionServices* instance = nullptr;
-    return instance;
-}
-
 bool InRange(int index, size_t count) {
     return index >= 0 && static_cast<size_t>(index) < count;
 }
@@ -23,7 +19,7 @@ GameQueueActionServices::GameQueueActionServices(
     std::shared_ptr<ScreenFlow::Managers::IScreenManager> manager)
     : screenManager(std::move(manager)), alive(std::make_shared<GameQueueActionServices*>(this)) {
     if (!screenManager) throw Engine::ArgumentNullException("screenManager");
-    CurrentInstance() = this;
+    publication_ = Engine::Runtime::Current().Publish(*this);
     // Called at once with the current screen, then with every change.
     std::weak_ptr<GameQueueActionServices*> weak = alive;
     activeScreen = screenManager->CurrentActiveScreen().Subscribe(
@@ -35,11 +31,7 @@ GameQueueActionServices::GameQueueActionServices(
 GameQueueActionServices::~GameQueueActionServices() {
     activeScreen.Dispose();
     alive.reset();
-    if (CurrentInstance() == this) CurrentInstance() = nullptr;
-}
-
-GameQueueActionServices* GameQueueActionServices::Instance() {
-    return CurrentInstance();
+    publication_.Dispose();
 }
 
 void GameQueueActionServices::OnStartAtLocation(
@@ -53,11 +45,11 @@ void GameQueueActionServices::OnStartAtLocation(
     // walk runs after the late update of the next frame.
     std::weak_ptr<GameQueueActionServices*> weak = alive;
     std::weak_ptr<ActionList> list = found->second;
-    auto& loop = Engine::FrameLoop::Main();
+    auto& loop = Engine::Runtime::Current().Loop();
     const int64_t scheduled = loop.FrameCount();
     loop.AddWaiter(Engine::FramePhase::LateUpdate, [weak, list, scheduled] {
         // Inside a frame the count is that frame's; between frames, the one just ended.
-        if (Engine::FrameLoop::Main().FrameCount() <= scheduled) return false;
+        if (Engine::Runtime::Current().Loop().FrameCount() <= scheduled) return false;
         auto self = weak.lock();
         auto queue = list.lock();
         if (self && queue) (*self)->Dequeue(queue);

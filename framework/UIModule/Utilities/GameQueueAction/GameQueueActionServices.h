@@ -6,7 +6,8 @@
 // other locations wait until their screen is on top.
 //
 // One instance lives in the container (GameQueueActionInstaller); code that is not injected
-// reaches it through Instance(). Main thread only.
+// reaches the one made last through Runtime::Current().Get<GameQueueActionServices>(). Main thread
+// only.
 #include <memory>
 #include <set>
 #include <string>
@@ -27,9 +28,6 @@ public:
     ~GameQueueActionServices();
     GameQueueActionServices(const GameQueueActionServices&) = delete;
     GameQueueActionServices& operator=(const GameQueueActionServices&) = delete;
-
-    // The service made last, while it exists; null otherwise.
-    static GameQueueActionServices* Instance();
 
     // Queues a new action at `location` (at `index` when it lies inside the queue, else at the
     // end) and returns true. An action whose id is queued there already takes that entry's place
@@ -73,6 +71,8 @@ private:
     Engine::Subscription activeScreen;
     // Scheduled work and handlers hold it weakly: the service may go first.
     std::shared_ptr<GameQueueActionServices*> alive;
+    // Makes it the runtime's (Runtime::Current().Get<GameQueueActionServices>()) while it lives.
+    Engine::Subscription publication_;
 };
 
 }  // namespace Grundwerk::Scripts::UIModule::Utilities::GameQueueAction

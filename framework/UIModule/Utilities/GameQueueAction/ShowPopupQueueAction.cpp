@@ -1,4 +1,5 @@
 #include "framework/UIModule/Utilities/GameQueueAction/ShowPopupQueueAction.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Grundwerk::Scripts::UIModule::Utilities::GameQueueAction::detail {
 
@@ -14,7 +15,7 @@ void WaitForPopup(const std::shared_ptr<BaseQueueAction>& action,
         return;
     }
     // The wait owns the running action: the queue has let go of it when it started.
-    Engine::FrameLoop::Main().AddWaiter(Engine::FramePhase::Update, [action, presenter] {
+    Engine::Runtime::Current().Loop().AddWaiter(Engine::FramePhase::Update, [action, presenter] {
         if (!action->IsExecuting()) return true;
         if (presenter->GetScreenStatus() == ScreenStatus::Opened) return false;
         action->Complete();

@@ -4,15 +4,26 @@
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/Log.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Object.h"
 
 namespace Grundwerk::Scripts::UIModule::Utilities::UIStuff {
 
-Engine::Handle<CameraStacker> CameraStacker::baseCamera;
+struct CameraStacker::Registry {
+    Engine::Handle<CameraStacker> baseCamera;
+    std::vector<Engine::Handle<CameraStacker>> stackers;
+};
+
+CameraStacker::Registry& CameraStacker::Registered() {
+    return Engine::Runtime::Current().Slot<Registry>();
+}
 
 std::vector<Engine::Handle<CameraStacker>>& CameraStacker::Stack() {
-    static std::vector<Engine::Handle<CameraStacker>> stackers;
-    return stackers;
+    return Registered().stackers;
+}
+
+CameraStacker* CameraStacker::BaseCamera() {
+    return Registered().baseCamera.Get();
 }
 
 const std::vector<Engine::Handle<CameraStacker>>& CameraStacker::CameraStackers() {
@@ -36,6 +47,7 @@ void CameraStacker::CheckBase() const {
 
 void CameraStacker::OnEnable() {
     if (!curCamera) curCamera = GetComponent<Engine::Camera>();
+    Engine::Handle<CameraStacker>& baseCamera = Registered().baseCamera;
     if (isBaseCameraStack) {
         CameraStacker* registered = baseCamera.Get();
         if (registered && registered != this) Engine::Debug::LogWarning("Have 2 camera base on scene");
@@ -47,6 +59,7 @@ void CameraStacker::OnEnable() {
 }
 
 void CameraStacker::OnDisable() {
+    Engine::Handle<CameraStacker>& baseCamera = Registered().baseCamera;
     if (baseCamera.Get() == this) {
         baseCamera.Reset();
         Stack().clear();

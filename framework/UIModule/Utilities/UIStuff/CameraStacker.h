@@ -22,8 +22,8 @@ public:
     bool isBaseCameraStack = false;
     int orderInCameraStack = 0;
 
-    // The registered base stacker, or null.
-    static CameraStacker* BaseCamera() { return baseCamera.Get(); }
+    // The current runtime's registered base stacker, or null.
+    static CameraStacker* BaseCamera();
     // The base's overlay stackers in stack order.
     static const std::vector<Engine::Handle<CameraStacker>>& CameraStackers();
 
@@ -38,10 +38,12 @@ protected:
     void OnDisable() override;
 
 private:
+    // The current runtime's base and stack.
+    struct Registry;
+    static Registry& Registered();
     static std::vector<Engine::Handle<CameraStacker>>& Stack();
     void CheckBase() const;
 
-    static Engine::Handle<CameraStacker> baseCamera;
     BOOST_DESCRIBE_CLASS(CameraStacker, (Engine::Component),
                          (curCamera, isBaseCameraStack, orderInCameraStack), (), ())
 };

@@ -9,6 +9,7 @@
 #include "engine/Kernel/Disposable.h"
 #include "engine/Kernel/Format.h"
 #include "engine/Kernel/Log.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Handle.h"
 #include "framework/Utilities/SequenceUtils/CustomSequence/Slider/SliderTrack.h"
@@ -88,9 +89,12 @@ struct Listeners {
     Engine::Subscription destroyHook;
 };
 
+struct ListenerMap {
+    std::unordered_map<Engine::Handle<SequencePlayer>, Listeners> byPlayer;
+};
+
 std::unordered_map<Engine::Handle<SequencePlayer>, Listeners>& CompletionListeners() {
-    static std::unordered_map<Engine::Handle<SequencePlayer>, Listeners> listeners;
-    return listeners;
+    return Engine::Runtime::Current().Slot<ListenerMap>().byPlayer;
 }
 
 // A player component destroyed without its object leaves no hook behind it: forget it here.

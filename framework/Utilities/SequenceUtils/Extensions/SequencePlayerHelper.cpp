@@ -7,6 +7,7 @@
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 
 namespace Grundwerk::Scripts::Utilities::SequenceUtils::Extensions {
@@ -55,7 +56,7 @@ void SequencePlayerHelper::Update() {
 
 void SequencePlayerHelper::Advance(Engine::SequencePlayer& player) {
     const double step =
-        Engine::FrameLoop::Main().Delta(Engine::TimeKind::Scaled) * static_cast<double>(timeScale_);
+        Engine::Runtime::Current().Loop().Delta(Engine::TimeKind::Scaled) * static_cast<double>(timeScale_);
     if (!std::isfinite(step)) return;
     const double next = player.Time() + step;
     if (endTime_ != kNoTime && step >= 0.0 && next >= endTime_ - kTolerance) {

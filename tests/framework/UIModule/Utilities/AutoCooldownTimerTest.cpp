@@ -10,6 +10,7 @@
 
 #include "engine/Kernel/Container/Factory.h"
 #include "engine/Kernel/Container/MemoryPool.h"
+#include "engine/Runtime/Runtime.h"
 #include "tests/framework/UIModule/ScreenFlowFixture.h"
 
 namespace Grundwerk::Scripts::UIModule::Utilities {
@@ -37,7 +38,7 @@ protected:
     }
     // Starts a countdown that notes its reports and completion; times count from here.
     void Start(AutoCooldownTimer& timer, int64_t seconds) {
-        origin = Engine::FrameLoop::Main().UnscaledTimeAsDouble();
+        origin = Engine::Runtime::Current().Loop().UnscaledTimeAsDouble();
         timer.CountDown(
             seconds,
             [this](int64_t left) {
@@ -45,7 +46,7 @@ protected:
             },
             [this] { completions.push_back(Now()); });
     }
-    double Now() const { return Engine::FrameLoop::Main().UnscaledTimeAsDouble() - origin; }
+    double Now() const { return Engine::Runtime::Current().Loop().UnscaledTimeAsDouble() - origin; }
     void RunFor(double seconds) { Loop().RunFor(seconds, Testing::kFrame); }
     void Focus(double away) { bus->Fire(UpdateTimeAfterFocusSignal{away}); }
     size_t FocusFollowers() const { return bus->SubscriberCount<UpdateTimeAfterFocusSignal>(); }

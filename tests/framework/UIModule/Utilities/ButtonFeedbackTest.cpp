@@ -8,6 +8,7 @@
 
 #include "engine/Audio/AudioMixer.h"
 #include "engine/Kernel/FrameLoop.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/UI/Button.h"
 #include "framework/AssetLibrary/GameAssets.h"
@@ -111,7 +112,6 @@ class MechButtonTest : public Engine::Testing::AssetFixture {
 protected:
     MechButtonTest() {
         RegisterFrameworkTypes();
-        Audio::SoundManager::Main().Reset();
         files.Write("Prefabs/AudioSource.json", R"({"name": "AudioSource", "components": [
             {"type": "Engine.AudioSource", "fields": {"volume": 1.0, "pitch": 1.0, "loop": false, "mute": false}}]})");
         Index({
@@ -131,12 +131,7 @@ protected:
             list->push_back(Particle());
         go.SetActive(true);
     }
-    ~MechButtonTest() override {
-        audio->Dispose();
-        Audio::SoundManager::Main().Reset();
-        Audio::AudioService::ResetInstance();
-        Audio::ObjectPool::ObjectPoolManager::ResetInstance();
-    }
+    ~MechButtonTest() override { audio->Dispose(); }
 
     Engine::Handle<GameObject> Particle() {
         GameObject& p = GameObject::Create("Fx" + std::to_string(particles++), &go.GetTransform());
@@ -148,7 +143,7 @@ protected:
     std::vector<std::string> Played() {
         Frames(3);
         std::vector<std::string> clips;
-        for (const auto& e : Engine::AudioMixer::Main().LogOf(Engine::AudioEventKind::OneShotStarted))
+        for (const auto& e : Engine::Runtime::Current().Mixer().LogOf(Engine::AudioEventKind::OneShotStarted))
             clips.push_back(e.clip);
         return clips;
     }

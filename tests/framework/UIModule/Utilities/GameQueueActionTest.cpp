@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Runtime/Runtime.h"
 #include "engine/Tween/Tweens.h"
 #include "framework/UIModule/CommonScreen/NotificationPopupPresenter.h"
 #include "framework/UIModule/ScreenFlow/SceneDirector.h"
@@ -235,7 +236,7 @@ TEST_F(GameQueueActionTest, SequenceAndTweenActionsCompleteWhenTheyEnd) {
 }
 
 TEST_F(GameQueueActionTest, TheServiceIsReachableWhileItLives) {
-    EXPECT_EQ(GameQueueActionServices::Instance(), queue.get());
+    EXPECT_EQ(Engine::Runtime::Current().Get<GameQueueActionServices>(), queue.get());
     EXPECT_EQ(context->GetCurrentLocation(), "") << "no screen is active";
     EXPECT_EQ(context->GetCurrentLocation("Base:Main"), "Base:Main");
 }

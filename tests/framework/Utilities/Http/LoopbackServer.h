@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/Kernel/FrameLoop.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Engine::Testing {
 
@@ -157,7 +158,7 @@ inline bool PumpUntil(const std::function<bool()>& done,
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
-        FrameLoop::Main().Step();
+        Runtime::Current().Loop().Step();
         std::this_thread::yield();
     }
     return true;

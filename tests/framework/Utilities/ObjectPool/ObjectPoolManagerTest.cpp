@@ -27,8 +27,6 @@ protected:
         gem.GetTransform().SetLocalScale({2, 2, 2});
         gem.AddComponent<ButtonStub>();
     }
-    ~ObjectPoolTest() override { ObjectPoolManager::ResetInstance(); }
-
     static std::vector<std::string> ChildNames(const GameObject& go) {
         std::vector<std::string> names;
         const Engine::Transform& t = go.GetTransform();

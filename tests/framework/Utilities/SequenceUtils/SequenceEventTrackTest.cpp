@@ -11,6 +11,7 @@
 
 #include "engine/Kernel/TypeRegistry.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Runtime/Runtime.h"
 #include "framework/Utilities/SequenceUtils/CustomSequence/SequenceEvents/EventInvocationInfo.h"
 #include "framework/Utilities/SequenceUtils/CustomSequence/SequenceEvents/SequenceEventMethods.h"
 #include "framework/Utilities/SequenceUtils/CustomSequence/SequenceEvents/SequenceEventTrack.h"
@@ -57,23 +58,27 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 namespace Events = Grundwerk::Scripts::Utilities::SequenceUtils::CustomSequence::SequenceEvents;
 
+// The methods go into the test's runtime, once; the type once for all.
 void RegisterTestMethods() {
-    static const bool once = [] {
-        auto& methods = Events::SequenceEventMethods::Instance();
-        methods.Add("Ping", &EventTarget::Ping);
-        methods.Add("SetCount", &EventTarget::SetCount);
-        methods.Add("SetSpeed", &EventTarget::SetSpeed);
-        methods.Add("Say", &EventTarget::Say);
-        methods.Add("Flag", &EventTarget::Flag);
-        methods.Add("SetMood", &EventTarget::SetMood);
-        methods.Add("Place", &EventTarget::Place);
-        methods.Add("Answer", &EventTarget::Answer);
-        methods.Add("Explode", &EventTarget::Explode);
-        methods.Add("Open", &BaseTarget::Open);
-        Engine::Register<DoorTarget>().Base<BaseTarget>();
-        return true;
-    }();
-    (void)once;
+    static const bool typeOnce = (Engine::Register<DoorTarget>().Base<BaseTarget>(), true);
+    (void)typeOnce;
+    struct Registered {
+        bool done = false;
+    };
+    bool& done = Engine::Runtime::Current().Slot<Registered>().done;
+    if (done) return;
+    done = true;
+    auto& methods = Engine::Runtime::Current().Slot<Events::SequenceEventMethods>();
+    methods.Add("Ping", &EventTarget::Ping);
+    methods.Add("SetCount", &EventTarget::SetCount);
+    methods.Add("SetSpeed", &EventTarget::SetSpeed);
+    methods.Add("Say", &EventTarget::Say);
+    methods.Add("Flag", &EventTarget::Flag);
+    methods.Add("SetMood", &EventTarget::SetMood);
+    methods.Add("Place", &EventTarget::Place);
+    methods.Add("Answer", &EventTarget::Answer);
+    methods.Add("Explode", &EventTarget::Explode);
+    methods.Add("Open", &BaseTarget::Open);
 }
 
 class SequenceEventTrackTest : public SequenceFixture {
@@ -317,8 +322,9 @@ TEST(EventInvocationInfoTest, TextConvertsToTheSupportedTypes) {
 
 TEST(SequenceEventMethodsTest, TheSameMethodTwiceIsRefused) {
     RegisterTestMethods();
-    EXPECT_THROW(Events::SequenceEventMethods::Instance().Add("Ping", &EventTarget::Ping),
-                 Engine::DuplicateKeyException);
+    EXPECT_THROW(
+        Engine::Runtime::Current().Slot<Events::SequenceEventMethods>().Add("Ping", &EventTarget::Ping),
+        Engine::DuplicateKeyException);
 }
 
 }  // namespace

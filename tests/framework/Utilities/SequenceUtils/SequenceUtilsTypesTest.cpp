@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/Assets/ComponentRegistry.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Sequence/SequenceTrackTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/Utilities/SequenceUtils/Extensions/SequencePlayerHelper.h"
@@ -16,7 +17,7 @@ TEST(SequenceUtilsTypesTest, EveryTrackKindAndTheHelperAreRegistered) {
     for (std::string_view kind :
          {"UITextCounterTrack", "WorldTextCounterTrack", "SliderTrack", "TimeScaleTrack", "MarkerTrack",
           "CustomAnimationTrack", "TimeMachineTrack", "SequenceEventTrack"})
-        EXPECT_TRUE(Engine::SequenceTrackTypes::Instance().Contains(kind)) << kind;
+        EXPECT_TRUE(Engine::Runtime::Current().TrackTypes().Contains(kind)) << kind;
     using Grundwerk::Scripts::Utilities::SequenceUtils::Extensions::SequencePlayerHelper;
     EXPECT_NE(Engine::ComponentFactoryOf(Engine::TypeOf<SequencePlayerHelper>()), nullptr);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/KeyValueStore.h"
@@ -94,7 +95,7 @@ TEST_F(UserDataTest, StoredRecordsComeBackWithTheirValuesAndConcreteTypes) {
     Completed(service->Save(garage));
     Completed(service->Save(level));
     Completed(service->SaveAll());
-    EXPECT_EQ(OnDisk("LD-Garage"), R"({"name":"north","part":{"$type":"UserDataProbe.Wheel","size":16}})");
+    EXPECT_EQ(OnDisk("LD-Garage"), R"({"name":"north","part":{"$type":"RecordProbe.Wheel","size":16}})");
 
     Restart();
     auto records = Completed(service->Load({TypeOf<LevelData>(), TypeOf<SoundSetting>(), TypeOf<Garage>()}));
@@ -171,7 +172,7 @@ TEST_F(UserDataTest, SaveAllLogsEveryKeyInCacheOrderBeforeStoringAllInOneWrite) 
 
 struct UnreadableCase {
     const char* name;
-    const char* text;
+    std::string text;
     // The kind of value stored under the record's key; its text is what is kept aside.
     Engine::KeyValueStore::Kind kind = Engine::KeyValueStore::Kind::String;
 };
@@ -185,6 +186,7 @@ TEST_F(UserDataTest, AnUnreadableRecordIsKeptAsideAndStartsAfreshWhileTheOthersL
         {"a concrete type that does not fit", R"({"part":{"$type":"UserDataProbe.SoundSetting"}})"},
         {"an integer", "12345", Engine::KeyValueStore::Kind::Int},
         {"a float", "0.5", Engine::KeyValueStore::Kind::Float},
+        {"a second document after a NUL", std::string(R"({"name":"x"})") + '\0' + R"({"name":"y"})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,6 +226,19 @@ TEST_F(UserDataTest, AnUnreadableRecordIsKeptAsideAndStartsAfreshWhileTheOthersL
         EXPECT_EQ(OnDisk("LD-Garage"), R"({"name":"first","part":null})");
         EXPECT_EQ(OnDisk("LD-Garage.corrupt"), c.text);
     }
+}
+
+// A valid document, but nested far deeper than any record: refused when read, never copied.
+TEST_F(UserDataTest, ARecordNestedTooDeepIsKeptAsideLikeAnyUnreadableOne) {
+    const std::string deep = R"({"pages":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    store->SetString("LD-Notebook", deep);
+    store->Save();
+    Restart();
+    auto notebook = Completed(service->Load<Notebook>());
+    ASSERT_NE(notebook, nullptr);
+    EXPECT_EQ(notebook->pages, Engine::Json::Value::array()) << "a fresh record";
+    EXPECT_THAT(log.Messages(LogType::Error), ElementsAre(HasSubstr("nests deeper than")));
+    EXPECT_EQ(OnDisk("LD-Notebook.corrupt"), deep);
 }
 
 TEST_F(UserDataTest, KeptTextsAreNeverOverwrittenNorKeptTwice) {

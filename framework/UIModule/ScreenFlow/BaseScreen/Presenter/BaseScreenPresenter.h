@@ -18,7 +18,8 @@
 //   };
 //
 // A subclass lists its base with BOOST_DESCRIBE_CLASS (or `.Base<>()` at registration): the type
-// registry walks the described bases to tell popups from screens.
+// registry walks the described bases for the attributes a subclass inherits. Whether a presenter
+// is a popup comes from its C++ class alone (BasePopupPresenter.h).
 //
 // A subclass of a model form that overrides BindData(model) adds `using Base::BindData;` for the
 // parameterless form it hides. An override of OnViewReady runs the base's too, or the
@@ -36,6 +37,7 @@
 #include "engine/Kernel/FrameLoop.h"
 #include "engine/Kernel/Log.h"
 #include "engine/Math/Color.h"
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Transform.h"
 #include "engine/UI/RectTransform.h"
@@ -98,7 +100,7 @@ public:
             return;
         }
         std::weak_ptr<BaseScreenPresenter> weak = this->weak_from_this();
-        Engine::FrameLoop::Main().AddWaiter(Engine::FramePhase::Update, [weak, binding] {
+        Engine::Runtime::Current().Loop().AddWaiter(Engine::FramePhase::Update, [weak, binding] {
             auto self = weak.lock();
             if (!self || self->viewBinding != binding) return true;
             TView* waiting = self->View.Get();

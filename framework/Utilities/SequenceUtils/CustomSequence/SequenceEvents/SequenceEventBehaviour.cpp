@@ -5,6 +5,7 @@
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/TypeRegistry.h"
+#include "engine/Runtime/Runtime.h"
 
 namespace Grundwerk::Scripts::Utilities::SequenceUtils::CustomSequence::SequenceEvents {
 
@@ -61,7 +62,8 @@ std::shared_ptr<EventInvocationInfo> SequenceEventBehaviour::GetInvocationInfo(
     GetBehaviourAndMethod(isEnabled, methodKey, target, methodName);
     if (!target) return nullptr;
     const SequenceEventMethod* found = nullptr;
-    for (const SequenceEventMethod* method : SequenceEventMethods::Instance().MethodsOf(*target)) {
+    for (const SequenceEventMethod* method :
+         Engine::Runtime::Current().Slot<SequenceEventMethods>().MethodsOf(*target)) {
         if (method->Name != methodName || !method->ReturnsVoid) continue;
         if ((method->ParameterType != nullptr) != methodWithArg) continue;
         found = method;

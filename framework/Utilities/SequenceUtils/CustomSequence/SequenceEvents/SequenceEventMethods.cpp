@@ -2,11 +2,6 @@
 
 namespace Grundwerk::Scripts::Utilities::SequenceUtils::CustomSequence::SequenceEvents {
 
-SequenceEventMethods& SequenceEventMethods::Instance() {
-    static SequenceEventMethods methods;
-    return methods;
-}
-
 const SequenceEventMethod& SequenceEventMethods::Store(SequenceEventMethod method) {
     if (method.Name.empty()) throw Engine::ArgumentException("An event method needs a name.", "name");
     for (const auto& known : methods_)

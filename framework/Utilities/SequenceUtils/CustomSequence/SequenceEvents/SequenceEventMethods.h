@@ -1,8 +1,8 @@
 #pragma once
 // The methods that event clips may call, by component type and name: C++ cannot find methods by
-// name at run time, so a component type lists those a sequence may call, once at start-up:
+// name at run time, so a component type lists those a sequence may call, once per runtime:
 //
-//     auto& methods = SequenceEventMethods::Instance();
+//     auto& methods = Engine::Runtime::Current().Slot<SequenceEventMethods>();
 //     methods.Add("PlaySound", &SoundEmitter::PlaySound);   // void PlaySound(std::string)
 //     methods.Add("Burst", &SparkEffect::Burst);            // void Burst()
 //
@@ -40,7 +40,9 @@ struct SequenceEventMethod {
 
 class SequenceEventMethods {
 public:
-    static SequenceEventMethods& Instance();
+    SequenceEventMethods() = default;
+    SequenceEventMethods(const SequenceEventMethods&) = delete;
+    SequenceEventMethods& operator=(const SequenceEventMethods&) = delete;
 
     // The same name, class and parameter type twice is a DuplicateKeyException; an empty name an
     // ArgumentException.
@@ -57,7 +59,6 @@ public:
     std::vector<const SequenceEventMethod*> MethodsOf(const Engine::Component& component) const;
 
 private:
-    SequenceEventMethods() = default;
     template <class C, class R, class P, class F>
     const SequenceEventMethod& AddCall(std::string name, F call);
     const SequenceEventMethod& Store(SequenceEventMethod method);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Runtime/Runtime.h"
 #include "engine/Scene/Camera.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Input.h"
@@ -225,7 +226,7 @@ TEST_F(ScreenFitTest, TheInvisibleTouchAreaDrawsNothingAndStillTakesHits) {
     area.SetAllDirty();
     EXPECT_EQ(area.VerticesVersion(), version);
     EXPECT_FALSE(area.DrawsContent());
-    EXPECT_EQ(Engine::UI::UiSystem::Main().Raycast({540, 960}), &go);
+    EXPECT_EQ(Engine::Runtime::Current().Ui().Raycast({540, 960}), &go);
 }
 
 class CameraStackerTest : public Engine::Testing::RuntimeFixture {
