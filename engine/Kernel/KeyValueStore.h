@@ -22,7 +22,6 @@
 #include <string>
 #include <string_view>
 #include <variant>
-#include "engine/Runtime/Runtime.h"
 
 namespace Engine {
 
