@@ -1,5 +1,12 @@
 #include "engine/Kernel/Json.h"
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 namespace Engine::Json {
 
 namespace detail {
@@ -148,12 +155,165 @@ void FailCannotCreate(Type declared) {
 
 }  // namespace detail
 
-Value Parse(std::string_view text) {
-    try {
-        return Value::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& e) {
-        throw FormatException("JSON text does not parse: " + std::string(detail::WithoutTag(e.what())));
+namespace {
+
+[[noreturn]] void FailParse(std::string_view why) {
+    throw FormatException("JSON text does not parse: " + std::string(why));
+}
+
+using Members = Value::object_t::Container;
+
+// The members of a large object by key, for finding a repeated key in constant time: an open
+// table of (hash, position) pairs. Positions, not keys, because the keys move when the members
+// grow; the hashes spare the members a visit for every probe.
+class MemberIndex {
+public:
+    explicit MemberIndex(const Members& members) : members_(members) {
+        Grow(members.size() * 2);
+        for (size_t i = 0; i < members.size(); ++i) Add(i);
     }
+    std::optional<size_t> Find(std::string_view key) const {
+        const size_t hash = Hash(key);
+        for (size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
+            const Slot& s = slots_[slot];
+            if (s.position == kEmpty) return std::nullopt;
+            if (s.hash == hash && members_[s.position].first == key) return s.position;
+        }
+    }
+    // `position` holds a key not in the index yet.
+    void Add(size_t position) {
+        if ((count_ + 1) * 2 > slots_.size()) Grow(slots_.size() * 2);
+        Place({Hash(members_[position].first), position});
+        ++count_;
+    }
+
+private:
+    static constexpr size_t kEmpty = static_cast<size_t>(-1);
+    struct Slot {
+        size_t hash = 0;
+        size_t position = kEmpty;
+    };
+    static size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    void Place(const Slot& entry) {
+        size_t slot = entry.hash & mask_;
+        while (slots_[slot].position != kEmpty) slot = (slot + 1) & mask_;
+        slots_[slot] = entry;
+    }
+    void Grow(size_t wanted) {
+        size_t size = 64;
+        while (size < wanted) size *= 2;
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(size));
+        mask_ = size - 1;
+        for (const Slot& entry : old)
+            if (entry.position != kEmpty) Place(entry);
+    }
+
+    const Members& members_;
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    size_t count_ = 0;
+};
+
+// Builds a value from the parser's events in time linear in the text. Members are appended to
+// their object directly: the ordered object's own insert compares the key with every member
+// before it. A repeated key keeps its first place and takes the last value, as that insert does.
+class ValueBuilder {
+public:
+    Value Take() { return std::move(root_); }
+
+    bool null() { return Put(Value(nullptr)); }
+    bool boolean(bool value) { return Put(Value(value)); }
+    bool number_integer(Value::number_integer_t value) { return Put(Value(value)); }
+    bool number_unsigned(Value::number_unsigned_t value) { return Put(Value(value)); }
+    bool number_float(Value::number_float_t value, const Value::string_t&) { return Put(Value(value)); }
+    bool string(Value::string_t& value) { return Put(Value(std::move(value))); }
+    bool binary(Value::binary_t& value) { return Put(Value(std::move(value))); }
+    bool start_object(size_t) { return Open(Value::object()); }
+    bool key(Value::string_t& key) {
+        key_ = std::move(key);
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool start_array(size_t) { return Open(Value::array()); }
+    bool end_array() { return Close(); }
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& e) {
+        FailParse(detail::WithoutTag(e.what()));
+    }
+
+private:
+    // Objects this large find repeated keys through an index; smaller ones look through.
+    static constexpr size_t kIndexedFrom = 16;
+
+    struct Nest {
+        Value* value;
+        std::unique_ptr<MemberIndex> index;
+    };
+
+    Value& Place(Value&& value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return root_;
+        }
+        Nest& parent = open_.back();
+        if (parent.value->is_array()) {
+            auto& items = parent.value->get_ref<Value::array_t&>();
+            items.push_back(std::move(value));
+            return items.back();
+        }
+        auto& members = static_cast<Members&>(parent.value->get_ref<Value::object_t&>());
+        if (!parent.index && members.size() >= kIndexedFrom)
+            parent.index = std::make_unique<MemberIndex>(members);
+        std::optional<size_t> found;
+        if (parent.index) {
+            found = parent.index->Find(key_);
+        } else {
+            for (size_t i = 0; i < members.size() && !found; ++i)
+                if (members[i].first == key_) found = i;
+        }
+        if (found) {
+            members[*found].second = std::move(value);
+            return members[*found].second;
+        }
+        members.emplace_back(std::move(key_), std::move(value));
+        if (parent.index) parent.index->Add(members.size() - 1);
+        return members.back().second;
+    }
+    bool Put(Value&& value) {
+        Place(std::move(value));
+        return true;
+    }
+    // A container's members go into it while it is the innermost one open: nothing moves it
+    // meanwhile, so the pointer to it holds.
+    bool Open(Value&& empty) {
+        if (open_.size() >= kMaxDepth)
+            FailParse("it nests deeper than " + std::to_string(kMaxDepth) + " levels");
+        Value& placed = Place(std::move(empty));
+        open_.push_back({&placed, nullptr});
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+
+    Value root_;
+    std::vector<Nest> open_;
+    std::string key_;
+};
+
+}  // namespace
+
+Value Parse(std::string_view text) {
+    // The parser takes a NUL for the end of the text and would ignore what follows it.
+    if (auto nul = text.find('\0'); nul != std::string_view::npos)
+        FailParse("it holds a NUL byte at offset " + std::to_string(nul));
+    ValueBuilder builder;
+    try {
+        Value::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const nlohmann::json::exception& e) {
+        FailParse(detail::WithoutTag(e.what()));
+    }
+    return builder.Take();
 }
 
 std::string Dump(const Value& value, int indent) {

@@ -29,6 +29,7 @@
 #include <boost/mp11.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -81,6 +82,11 @@ template <class K, class V, class C, class A>
 struct IsMap<std::map<K, V, C, A>> : std::bool_constant<kIsMapKey<K>> {};
 template <class K, class V, class H, class E, class A>
 struct IsMap<std::unordered_map<K, V, H, E, A>> : std::bool_constant<kIsMapKey<K>> {};
+
+template <class T>
+struct IsUnorderedMap : std::false_type {};
+template <class K, class V, class H, class E, class A>
+struct IsUnorderedMap<std::unordered_map<K, V, H, E, A>> : std::true_type {};
 
 // A type's own to_json / from_json, found by argument-dependent lookup only: the deleted
 // declarations hide every other function of that name.
@@ -328,11 +334,27 @@ bool WriteValue(const T& value, Value& out) {
             Value item;
             if (WriteValue<typename T::value_type>(element, item)) out.push_back(std::move(item));
         }
+    } else if constexpr (IsUnorderedMap<T>::value && IsMap<T>::value) {
+        // By key text: one content always gives one text, whatever the order of the hash table.
+        std::vector<std::pair<std::string, const typename T::mapped_type*>> entries;
+        entries.reserve(value.size());
+        for (const auto& [key, element] : value) entries.emplace_back(KeyText(key), &element);
+        std::sort(entries.begin(), entries.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        out = Value::object();
+        for (auto& [key, element] : entries) {
+            Value item;
+            if (WriteValue(*element, item)) out.emplace(std::move(key), std::move(item));
+        }
     } else if constexpr (IsMap<T>::value) {
         out = Value::object();
+        // A map's keys differ, and so do their texts: appending skips the ordered object's
+        // search of every member before.
+        auto& members = static_cast<Value::object_t::Container&>(out.get_ref<Value::object_t&>());
+        members.reserve(value.size());
         for (const auto& [key, element] : value) {
             Value item;
-            if (WriteValue(element, item)) out.emplace(KeyText(key), std::move(item));
+            if (WriteValue(element, item)) members.emplace_back(KeyText(key), std::move(item));
         }
     } else if constexpr (std::is_enum_v<T>) {
         out = static_cast<std::underlying_type_t<T>>(value);
@@ -510,7 +532,12 @@ std::string KeyText(const K& key) {
 
 // ---- Entry points ----
 
-// Parses JSON text; FormatException when it does not parse.
+// How deep arrays and objects may nest in text that is read: far beyond any real record, and
+// shallow enough that copying or writing the value cannot run out of stack.
+inline constexpr size_t kMaxDepth = 256;
+
+// Parses JSON text, in time linear in its length; FormatException when it does not parse,
+// holds a NUL byte or nests deeper than kMaxDepth.
 Value Parse(std::string_view text);
 // Writes a value as text (indent < 0: compact); FormatException for text that is not UTF-8.
 std::string Dump(const Value& value, int indent = -1);

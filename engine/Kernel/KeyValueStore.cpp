@@ -1,6 +1,8 @@
 #include "engine/Kernel/KeyValueStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,9 +12,13 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Kernel/Json.h"
 #include "engine/Kernel/Log.h"
 #include "engine/Kernel/Paths.h"
 
@@ -71,6 +77,11 @@ public:
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
     int Get() const { return fd_; }
+    int Release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now, reporting the error a delayed write may give.
     int Close() {
         int result = ::close(fd_);
@@ -82,15 +93,148 @@ private:
     int fd_;
 };
 
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path out = file;
+    out += std::string(suffix);
+    return out;
+}
+
+std::filesystem::path LockOf(const std::filesystem::path& file) {
+    return WithSuffix(file, ".lock");
+}
+
+// The file a save replaced: the last good save when the file itself cannot be used.
+std::filesystem::path BackupOf(const std::filesystem::path& file) {
+    return WithSuffix(file, ".bak");
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// Six letters or digits nobody can guess, for the names of temporary files.
+std::string RandomSuffix() {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        std::random_device device;
+        for (auto& b : bytes) b = static_cast<unsigned char>(device());
+    }
+    std::string out;
+    for (unsigned char b : bytes) out += kLetters[b % (sizeof kLetters - 1)];
+    return out;
+}
+
+// Temporary files of a store are "<file>.tmp-XXXXXX"; "<file>.tmp" is the name older saves used.
+bool IsTemporaryOf(const std::string& name, const std::string& fileName) {
+    const std::string mark = fileName + ".tmp";
+    return name == mark ||
+           (name.size() == mark.size() + 7 && name.compare(0, mark.size() + 1, mark + "-") == 0);
+}
+
+// A new file of a fresh temporary name beside `file`, never through a link; -1 and errno on failure.
+int CreateTemporary(const std::filesystem::path& file, std::filesystem::path& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = WithSuffix(file, ".tmp-" + RandomSuffix());
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// A second name for `file`, fresh and temporary; false and errno on failure.
+bool LinkTemporary(const std::filesystem::path& file, std::filesystem::path& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = WithSuffix(file, ".tmp-" + RandomSuffix());
+        if (::link(file.c_str(), name.c_str()) == 0) return true;
+        if (errno != EEXIST) return false;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+// Removes what killed saves left. Only under the lock: no other save is writing one then.
+void SweepTemporaries(const std::filesystem::path& file) {
+    const std::string fileName = file.filename().string();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(FolderOf(file), ec), end; !ec && it != end; it.increment(ec))
+        if (IsTemporaryOf(it->path().filename().string(), fileName)) ::unlink(it->path().c_str());
+}
+
+// The advisory lock every save of one store takes, in this process or another; released when
+// the object goes (a killed holder's lock goes with it).
+class FileLock {
+public:
+    FileLock() = default;
+    ~FileLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool Take(const std::filesystem::path& lock, std::chrono::milliseconds wait, std::string& error) {
+        FileHandle fd(::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+        if (fd.Get() < 0) {
+            error = "its lock " + lock.string() + " cannot be opened: " + ErrnoText(errno);
+            return false;
+        }
+        struct stat st {};
+        if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            error = "its lock " + lock.string() + " is not a regular file";
+            return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        for (;;) {
+            if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) break;
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK) {
+                error = "its lock " + lock.string() + " cannot be taken: " + ErrnoText(errno);
+                return false;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                error = "another save of it held the lock " + lock.string() + " for longer than " +
+                        std::to_string(wait.count()) + " ms";
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        fd_ = fd.Release();
+        return true;
+    }
+
+private:
+    int fd_ = -1;
+};
+
 enum class ReadOutcome { Missing, Read, Failed };
 
-ReadOutcome ReadWholeFile(const std::filesystem::path& file, std::string& out, std::string& error) {
-    FileHandle fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+// Only a regular file, never through a link, and never more than `maxBytes`: a FIFO would block
+// and a device would read without end.
+ReadOutcome ReadStoreFile(const std::filesystem::path& file, uint64_t maxBytes, std::string& out,
+                          std::string& error) {
+    FileHandle fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0) {
         if (errno == ENOENT) return ReadOutcome::Missing;
-        error = "it cannot be opened: " + ErrnoText(errno);
+        error = errno == ELOOP ? "it is a symbolic link" : "it cannot be opened: " + ErrnoText(errno);
         return ReadOutcome::Failed;
     }
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) {
+        error = "it cannot be examined: " + ErrnoText(errno);
+        return ReadOutcome::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "it is not a regular file";
+        return ReadOutcome::Failed;
+    }
+    const std::string tooLarge = "it is larger than the limit of " + std::to_string(maxBytes) + " bytes";
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        error = tooLarge;
+        return ReadOutcome::Failed;
+    }
+    out.reserve(static_cast<size_t>(st.st_size));
     char buffer[kChunk];
     for (;;) {
         ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
@@ -101,13 +245,44 @@ ReadOutcome ReadWholeFile(const std::filesystem::path& file, std::string& out, s
         }
         if (n == 0) return ReadOutcome::Read;
         out.append(buffer, static_cast<size_t>(n));
+        // It may grow while it is read.
+        if (out.size() > maxBytes) {
+            error = tooLarge;
+            return ReadOutcome::Failed;
+        }
     }
+}
+
+// A synced copy of `file` under a fresh temporary name, for file systems without hard links;
+// false and errno on failure.
+bool CopyTemporary(const std::filesystem::path& file, uint64_t maxBytes, std::filesystem::path& name) {
+    std::string bytes, error;
+    if (ReadStoreFile(file, maxBytes, bytes, error) != ReadOutcome::Read) {
+        errno = EIO;
+        return false;
+    }
+    FileHandle fd(CreateTemporary(file, name));
+    if (fd.Get() < 0) return false;
+    size_t offset = 0;
+    while (offset < bytes.size()) {
+        ssize_t n = ::write(fd.Get(), bytes.data() + offset, bytes.size() - offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        offset += static_cast<size_t>(n);
+    }
+    const bool written = offset == bytes.size() && ::fsync(fd.Get()) == 0 && fd.Close() == 0;
+    if (!written) {
+        const int failure = errno;
+        ::unlink(name.c_str());
+        errno = failure;
+    }
+    return written;
 }
 
 using Entry = std::variant<std::string, int, float>;
 using Values = std::map<std::string, Entry, std::less<>>;
 
-bool DecodeInt(const nlohmann::json& v, int& out) {
+bool DecodeInt(const Json::Value& v, int& out) {
     if (v.is_number_unsigned()) {
         auto u = v.get<uint64_t>();
         if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
@@ -121,7 +296,7 @@ bool DecodeInt(const nlohmann::json& v, int& out) {
     return true;
 }
 
-bool DecodeFloat(const nlohmann::json& v, float& out) {
+bool DecodeFloat(const Json::Value& v, float& out) {
     if (v.is_string()) {
         const auto& s = v.get_ref<const std::string&>();
         if (s == "NaN")
@@ -142,11 +317,20 @@ bool DecodeFloat(const nlohmann::json& v, float& out) {
     return true;
 }
 
+struct BadEntry {
+    std::string key;
+    std::string text;  // the entry's JSON, as it was
+};
+
 // The file: {"format":1,"values":{"key":{"string":"..."},"n":{"int":3},"f":{"float":0.5}}}
-bool Decode(const std::string& text, Values& out, std::string& error) {
-    auto root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        error = "it is not JSON";
+// False (and why) when the text is not a store; malformed entries go to `bad`, the rest to `out`.
+bool Decode(const std::string& text, Values& out, std::vector<BadEntry>& bad, std::string& error) {
+    // The JSON layer's reading: linear in the text, no NUL, a bounded depth.
+    Json::Value root;
+    try {
+        root = Json::Parse(text);
+    } catch (const FormatException& e) {
+        error = std::string("it is not JSON (") + e.what() + ")";
         return false;
     }
     auto format = root.is_object() ? root.find("format") : root.end();
@@ -161,7 +345,7 @@ bool Decode(const std::string& text, Values& out, std::string& error) {
         if (ok) {
             auto first = v.begin();
             const std::string& kind = first.key();
-            const nlohmann::json& value = first.value();
+            const Json::Value& value = first.value();
             if (kind == "string" && value.is_string()) {
                 out.emplace(it.key(), value.get<std::string>());
             } else if (int i = 0; kind == "int" && DecodeInt(value, i)) {
@@ -172,12 +356,40 @@ bool Decode(const std::string& text, Values& out, std::string& error) {
                 ok = false;
             }
         }
-        if (!ok) {
-            error = "the value of \"" + it.key() + "\" is malformed";
-            return false;
-        }
+        if (!ok) bad.push_back({it.key(), v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)});
     }
     return true;
+}
+
+enum class Attempt { Missing, Loaded, Unusable };
+
+Attempt LoadFile(const std::filesystem::path& file, uint64_t maxBytes, Values& out,
+                 std::vector<BadEntry>& bad, std::string& error) {
+    out.clear();
+    bad.clear();
+    std::string text;
+    switch (ReadStoreFile(file, maxBytes, text, error)) {
+        case ReadOutcome::Missing:
+            return Attempt::Missing;
+        case ReadOutcome::Failed:
+            return Attempt::Unusable;
+        case ReadOutcome::Read:
+            break;
+    }
+    return Decode(text, out, bad, error) ? Attempt::Loaded : Attempt::Unusable;
+}
+
+// The first "<key>.corrupt[-N]" the store does not use.
+std::string FreeAsideKey(const Values& values, const std::string& key) {
+    for (int n = 1;; ++n) {
+        std::string name = key;
+        name += ".corrupt";
+        if (n > 1) {
+            name += '-';
+            name += std::to_string(n);
+        }
+        if (values.find(name) == values.end()) return name;
+    }
 }
 
 nlohmann::json EncodeEntry(const Entry& entry) {
@@ -223,34 +435,69 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& 
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
+KeyValueStore::KeyValueStore(std::filesystem::path file, Limits limits)
+    : file_(std::move(file)), limits_(limits) {
     LoadLocked();
 }
 
 void KeyValueStore::LoadLocked() {
     values_.clear();
     blocked_.clear();
-    std::string text, error;
-    ReadOutcome outcome = ReadWholeFile(file_, text, error);
-    if (outcome == ReadOutcome::Missing) return;
-    if (outcome == ReadOutcome::Read) {
-        Values loaded;
-        if (Decode(text, loaded, error)) {
-            values_ = std::move(loaded);
-            return;
-        }
+    Values loaded;
+    std::vector<BadEntry> bad;
+    std::string error;
+    Attempt attempt = LoadFile(file_, limits_.MaxFileBytes, loaded, bad, error);
+    FileLock lock;
+    if (attempt == Attempt::Unusable) {
+        // Files are moved below: not while another process's save may be replacing this one.
+        // Without the lock the recovery still goes on: it moves files aside, it removes none.
+        std::string lockError;
+        if (lock.Take(LockOf(file_), limits_.LockWait, lockError))
+            attempt = LoadFile(file_, limits_.MaxFileBytes, loaded, bad, error);
     }
-    std::string moveError;
-    std::filesystem::path aside = MoveAside(file_, moveError);
-    if (aside.empty()) {
-        blocked_ = "the unreadable file " + file_.string() + " could not be moved aside: " + moveError;
-        Debug::LogError(
-            "Key-value store " + file_.string() + " was not loaded (" + error +
-            "); it could not be moved aside, so the store starts empty and will not save over it.");
+    auto adopt = [this](const std::filesystem::path& from, Values& values, std::vector<BadEntry>& entries) {
+        values_ = std::move(values);
+        for (auto& entry : entries) {
+            std::string aside = FreeAsideKey(values_, entry.key);
+            values_.insert_or_assign(aside, std::move(entry.text));
+            Debug::LogError("Key-value store " + from.string() + ": the value of \"" + entry.key +
+                            "\" is malformed; it was kept as \"" + aside +
+                            "\" and the other values were loaded.");
+        }
+    };
+    if (attempt == Attempt::Missing) return;
+    if (attempt == Attempt::Loaded) {
+        adopt(file_, loaded, bad);
         return;
     }
-    Debug::LogError("Key-value store " + file_.string() + " was not loaded (" + error + "); it was kept as " +
-                    aside.string() + " and the store starts empty.");
+
+    std::string message = "Key-value store " + file_.string() + " was not loaded (" + error + "); ";
+    std::string moveError;
+    const std::filesystem::path aside = MoveAside(file_, moveError);
+    if (aside.empty()) {
+        blocked_ = "the unreadable file " + file_.string() + " could not be moved aside: " + moveError;
+        message += "it could not be moved aside, so the store will not save over it, and";
+    } else {
+        message += "it was kept as " + aside.string() + " and";
+    }
+    const std::filesystem::path backup = BackupOf(file_);
+    std::string backupError;
+    const Attempt fallback = LoadFile(backup, limits_.MaxFileBytes, loaded, bad, backupError);
+    if (fallback == Attempt::Loaded) {
+        Debug::LogError(message + " the store starts from the last good save, " + backup.string() + ".");
+        adopt(backup, loaded, bad);
+        return;
+    }
+    if (fallback == Attempt::Unusable) {
+        // Kept too: the save after next would replace it.
+        std::string backupMoveError;
+        const std::filesystem::path backupAside = MoveAside(backup, backupMoveError);
+        message +=
+            " its last good save " + backup.string() + " could not be loaded either (" + backupError + "; " +
+            (backupAside.empty() ? "not moved: " + backupMoveError : "kept as " + backupAside.string()) +
+            "), so";
+    }
+    Debug::LogError(message + " the store starts empty.");
 }
 
 void KeyValueStore::Open(std::filesystem::path file) {
@@ -313,6 +560,14 @@ bool KeyValueStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+KeyValueStore::Kind KeyValueStore::KindOf(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return Kind::None;
+    if (std::holds_alternative<std::string>(it->second)) return Kind::String;
+    return std::holds_alternative<int>(it->second) ? Kind::Int : Kind::Float;
+}
+
 void KeyValueStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);
     auto it = values_.find(key);
@@ -347,11 +602,14 @@ void KeyValueStore::Save() {
         for (auto& [key, entry] : values_) values[key] = EncodeEntry(entry);
     }
     const std::string text = document.dump();
+    // A larger file would not load again.
+    if (text.size() > limits_.MaxFileBytes)
+        throw IOException("Cannot save the key-value store to " + file.string() + ": it would be " +
+                          std::to_string(text.size()) + " bytes, larger than the limit of " +
+                          std::to_string(limits_.MaxFileBytes) + ".");
 
-    std::filesystem::path folder = file.parent_path();
-    if (folder.empty()) folder = ".";
-    std::filesystem::path temp = file;
-    temp += ".tmp";
+    const std::filesystem::path folder = FolderOf(file);
+    std::filesystem::path temp;
     auto fail = [&](const std::string& step, int error, bool removeTemp) {
         if (removeTemp) ::unlink(temp.c_str());
         throw IOException("Cannot save the key-value store to " + file.string() + ": " + step + ": " +
@@ -362,8 +620,14 @@ void KeyValueStore::Save() {
     std::filesystem::create_directories(folder, ec);
     if (ec) fail("cannot create the folder", ec.value(), false);
 
-    FileHandle fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (fd.Get() < 0) fail("cannot create " + temp.string(), errno, false);
+    FileLock lock;
+    std::string lockError;
+    if (!lock.Take(LockOf(file), limits_.LockWait, lockError))
+        throw IOException("Cannot save the key-value store to " + file.string() + ": " + lockError + ".");
+    SweepTemporaries(file);
+
+    FileHandle fd(CreateTemporary(file, temp));
+    if (fd.Get() < 0) fail("cannot create a temporary file beside it", errno, false);
     Notify(SaveStep::TempOpened);
     for (size_t offset = 0; offset < text.size();) {
         size_t chunkEnd = std::min(text.size(), offset + kChunk);
@@ -378,12 +642,36 @@ void KeyValueStore::Save() {
     if (::fsync(fd.Get()) != 0) fail("cannot sync " + temp.string(), errno, true);
     Notify(SaveStep::TempSynced);
     if (fd.Close() != 0) fail("cannot close " + temp.string(), errno, true);
+    KeepPrevious(file);
+    Notify(SaveStep::BackupKept);
     if (::rename(temp.c_str(), file.c_str()) != 0) fail("cannot replace the file", errno, true);
     Notify(SaveStep::Renamed);
-    // The rename is durable only once the folder is synced.
+    // The renames are durable only once the folder is synced.
     FileHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() < 0 || ::fsync(dir.Get()) != 0) fail("cannot sync the folder", errno, false);
     Notify(SaveStep::FolderSynced);
+}
+
+// The file about to be replaced becomes "<file>.bak", through a second name of it, so that the
+// file itself never goes missing. A backup that cannot be made is reported; the save goes on.
+void KeyValueStore::KeepPrevious(const std::filesystem::path& file) {
+    struct stat st {};
+    // Nothing saved yet, or moved aside; a link or a device is never kept as a good save.
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    const std::filesystem::path backup = BackupOf(file);
+    std::filesystem::path second;
+    bool made = LinkTemporary(file, second);
+    if (!made && (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK || errno == EXDEV))
+        made = CopyTemporary(file, limits_.MaxFileBytes, second);
+    int error = errno;
+    if (made && ::rename(second.c_str(), backup.c_str()) != 0) {
+        error = errno;
+        ::unlink(second.c_str());
+        made = false;
+    }
+    if (!made)
+        Debug::LogWarning("Key-value store " + file.string() + ": the previous save could not be kept as " +
+                          backup.string() + ": " + ErrnoText(error) + ".");
 }
 
 }  // namespace Engine

@@ -31,9 +31,12 @@ std::filesystem::path DefaultDataPath() {
 
 std::filesystem::path DefaultResourcesPath() {
     if (const char* env = std::getenv("SNAPFOLK_RESOURCES"); env && *env) return env;
-    auto beside = ExecutableFolder() / "resources";
+    const auto folder = ExecutableFolder();
     std::error_code ec;
-    if (std::filesystem::is_directory(beside, ec)) return beside;
+    // Beside the built executable; then where the install rule puts them (bin/ and share/).
+    for (const auto& candidate :
+         {folder / "resources", folder.parent_path() / "share" / "snapfolk" / "resources"})
+        if (std::filesystem::is_directory(candidate, ec)) return candidate;
     return std::filesystem::current_path(ec) / "resources";
 }
 }  // namespace

@@ -13,7 +13,8 @@ namespace Paths {
 std::filesystem::path PersistentDataPath();
 void SetPersistentDataPath(std::filesystem::path path);
 // The shipped resources folder. SNAPFOLK_RESOURCES when set, else "resources" beside the
-// executable, else "resources" in the working folder.
+// executable (the build links them there), else ../share/snapfolk/resources from the
+// executable's folder (where the install puts them), else "resources" in the working folder.
 std::filesystem::path ResourcesPath();
 void SetResourcesPath(std::filesystem::path path);
 // Goes back to the defaults above.

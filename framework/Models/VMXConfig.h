@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -75,7 +76,13 @@ private:
     }
     template <class J>
     friend void from_json(const J& j, VMXConfig& config) {
-        const Engine::Json::Value value(j);
+        // The layer's own values are read in place: a copy of the whole document is not needed.
+        if constexpr (std::is_same_v<J, Engine::Json::Value>)
+            Read(j, config);
+        else
+            Read(Engine::Json::Value(j), config);
+    }
+    static void Read(const Engine::Json::Value& value, VMXConfig& config) {
         if (!value.is_object()) throw Engine::FormatException("VMXConfig: expected an object");
         boost::mp11::mp_for_each<boost::describe::describe_members<VMXConfig, boost::describe::mod_private>>(
             [&](auto D) {

@@ -10,6 +10,7 @@
 #include "engine/Kernel/Container/InstanceProvider.h"
 #include "engine/Kernel/Container/ResolveException.h"
 #include "engine/Kernel/Errors.h"
+#include "engine/Kernel/Json.h"
 #include "engine/Kernel/Paths.h"
 #include "engine/Kernel/TypeRegistry.h"
 
@@ -117,17 +118,18 @@ std::string ReadResourceText(const std::string& path, Type type);
 
 // The configuration asset: JSON under the resources folder, read when the binding is made so
 // that a missing or broken asset stops the install at that binding. Every request gets the one
-// loaded object, as every reader of an asset does.
+// loaded object, as every reader of an asset does. Read through the JSON layer, with its limits.
 template <class T>
 class ResourceProvider final : public IInstanceProvider {
 public:
     explicit ResourceProvider(std::string path) : path_(std::move(path)) {
         std::string text = ReadResourceText(path_, TypeOf<T>());
         try {
-            instance_ = std::make_shared<T>(nlohmann::json::parse(text).template get<T>());
+            instance_ = std::make_shared<T>(Json::FromValue<T>(Json::Parse(text)));
+        } catch (const FormatException& e) {
+            Fail(e.what());
         } catch (const nlohmann::json::exception& e) {
-            throw FormatException("Resource \"" + path_ + "\" is not a valid " + TypeOf<T>()->FullName() +
-                                  ": " + e.what());
+            Fail(e.what());
         }
     }
     std::shared_ptr<void> GetInstance(InjectContext&) override { return instance_; }
@@ -139,6 +141,11 @@ public:
     std::shared_ptr<void> ExistingInstance() const override { return instance_; }
 
 private:
+    [[noreturn]] void Fail(const std::string& why) const {
+        throw FormatException("Resource \"" + path_ + "\" is not a valid " + TypeOf<T>()->FullName() + ": " +
+                              why);
+    }
+
     std::string path_;
     std::shared_ptr<T> instance_;
 };

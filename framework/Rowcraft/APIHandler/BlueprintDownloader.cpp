@@ -35,7 +35,8 @@ void BlueprintDownloader::VerifyHash(const std::filesystem::path& file, const st
 
 Engine::Task<> BlueprintDownloader::DownloadBlueprintAsync(
     std::string url, std::filesystem::path filePath, Progress progress, std::string expectedHash,
-    Grundwerk::Scripts::Utilities::Http::HttpOptions options) {
+    Grundwerk::Scripts::Utilities::Http::HttpOptions options, std::string fileType,
+    BlueprintPackage::PackageLimits limits) {
     if (!HttpClient::IsHttpUrl(url)) {
         Engine::ArgumentException error(
             "The blueprint address '" + url + "' is not an http or https address.", "url");
@@ -43,9 +44,13 @@ Engine::Task<> BlueprintDownloader::DownloadBlueprintAsync(
         throw error;
     }
     HttpClient client(options);
-    Engine::Task<> download = client.DownloadFile(
-        url, std::move(filePath), std::move(progress),
-        [expectedHash](const std::filesystem::path& file) { VerifyHash(file, expectedHash); });
+    Engine::Task<> download =
+        client.DownloadFile(url, std::move(filePath), std::move(progress),
+                            // A package that matches its hash but does not read would replace a good one.
+                            [expectedHash, fileType, limits](const std::filesystem::path& file) {
+                                VerifyHash(file, expectedHash);
+                                BlueprintPackage::Verify(file, fileType, limits);
+                            });
     co_await download;
 }
 

@@ -27,6 +27,7 @@ Grundwerk::Scripts::Utilities::Http::HttpOptions BlueprintConfig::InfoRequestOpt
     Grundwerk::Scripts::Utilities::Http::HttpOptions options;
     options.TimeoutSeconds = requestTimeoutSeconds;
     options.ConnectTimeoutSeconds = requestTimeoutSeconds;
+    options.MaxBodyBytes = maxInfoReplyBytes;
     return options;
 }
 
@@ -35,7 +36,16 @@ Grundwerk::Scripts::Utilities::Http::HttpOptions BlueprintConfig::DownloadOption
     options.TimeoutSeconds = downloadTimeoutSeconds;
     options.ConnectTimeoutSeconds = std::min(requestTimeoutSeconds, downloadTimeoutSeconds);
     options.StallTimeoutSeconds = requestTimeoutSeconds;
+    options.MaxBodyBytes = maxPackageBytes;
     return options;
+}
+
+// A limit below one byte is taken as one: nothing then passes, which is what such a setting asks.
+APIHandler::BlueprintPackage::PackageLimits BlueprintConfig::PackageLimits() const {
+    APIHandler::BlueprintPackage::PackageLimits limits;
+    limits.MaxEntryBytes = static_cast<uint64_t>(std::max<int64_t>(maxTableBytes, 1));
+    limits.MaxTotalBytes = static_cast<uint64_t>(std::max<int64_t>(maxUnpackedPackageBytes, 1));
+    return limits;
 }
 
 void BlueprintConfig::OnAfterDeserialize() {

@@ -3,10 +3,12 @@
 // table texts are found. One of the kit configuration's game configurations.
 #include <boost/describe.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
 #include "framework/Models/IGameConfig.h"
+#include "framework/Rowcraft/APIHandler/BlueprintPackage.h"
 #include "framework/Utilities/Http/HttpOptions.h"
 
 namespace Rowcraft::BlueprintControlFlow {
@@ -28,6 +30,16 @@ public:
     double requestTimeoutSeconds = 30.0;
     // A package download as a whole.
     double downloadTimeoutSeconds = 600.0;
+    // The whole remote step (info request, cache check and download): once it has passed, the
+    // package at hand is used. Generous: a minute.
+    double remoteDeadlineSeconds = 60.0;
+    // The info reply is a few hundred bytes: 64 KiB is plenty.
+    int64_t maxInfoReplyBytes = int64_t{64} << 10;
+    // A downloaded package; a larger one stops downloading at this size and is refused.
+    int64_t maxPackageBytes = int64_t{128} << 20;
+    // A package's entries unpacked: any one of them, and all together.
+    int64_t maxTableBytes = int64_t{64} << 20;
+    int64_t maxUnpackedPackageBytes = int64_t{256} << 20;
 
     BlueprintConfig() = default;
     BlueprintConfig(const BlueprintConfig&) = default;
@@ -45,6 +57,7 @@ public:
 
     Grundwerk::Scripts::Utilities::Http::HttpOptions InfoRequestOptions() const;
     Grundwerk::Scripts::Utilities::Http::HttpOptions DownloadOptions() const;
+    APIHandler::BlueprintPackage::PackageLimits PackageLimits() const;
 
     // Called by the JSON layer once the asset is read.
     void OnAfterDeserialize();
@@ -52,7 +65,8 @@ public:
     BOOST_DESCRIBE_CLASS(BlueprintConfig, (Models::IGameConfig),
                          (currentBlueprintVersion, isResourceMode, fetchBlueprintUri, resourceBlueprintPath,
                           blueprintFileType, persistentDataPath, requestTimeoutSeconds,
-                          downloadTimeoutSeconds),
+                          downloadTimeoutSeconds, remoteDeadlineSeconds, maxInfoReplyBytes, maxPackageBytes,
+                          maxTableBytes, maxUnpackedPackageBytes),
                          (), ())
 };
 

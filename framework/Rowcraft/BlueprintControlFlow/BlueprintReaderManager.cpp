@@ -1,14 +1,20 @@
 #include "framework/Rowcraft/BlueprintControlFlow/BlueprintReaderManager.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <set>
 
 #include "engine/Kernel/Errors.h"
+#include "engine/Kernel/Format.h"
 #include "engine/Kernel/Paths.h"
 #include "framework/Rowcraft/BlueprintReader/Attributes.h"
 #include "framework/Utilities/Extension/MD5Utils.h"
 #include "framework/Utilities/Extension/ReflectionUtils.h"
+#include "framework/Utilities/Http/HttpClient.h"
 
 namespace Rowcraft::BlueprintControlFlow {
 
@@ -17,6 +23,8 @@ namespace {
 using APIHandler::BlueprintInfoData;
 using APIHandler::RawBlueprintMap;
 using BlueprintReader::IGenericBlueprintReader;
+using Grundwerk::Scripts::Utilities::Http::HttpClient;
+using Grundwerk::Scripts::Utilities::Http::HttpOptions;
 using Grundwerk::Scripts::Utilities::LogService::LogLevel;
 
 // Ends when `task` ends, whether it failed or not.
@@ -78,18 +86,19 @@ Engine::Task<> BlueprintReaderManager::LoadBlueprint() {
     std::shared_ptr<Engine::SemaphoreSlim::Releaser> gate = co_await loadGate_.LockAsync();
 
     logService->Log("[BlueprintReader] Start loading");
-    RawBlueprintMap rawBlueprints;
+    // Behind the gate: no download of this manager is running now.
+    SweepPartialDownloads();
+    std::shared_ptr<const RawBlueprintMap> rawBlueprints;
     if (blueprintConfig->IsResourceMode()) {
         signalBus->Fire(Signals::LoadBlueprintDataProgressSignal(1.0f));
+        rawBlueprints = std::make_shared<const RawBlueprintMap>();
     } else {
-        RawBlueprintMap fromPackage = co_await LoadRemoteBlueprint();
-        rawBlueprints = std::move(fromPackage);
+        rawBlueprints = co_await LoadRemoteBlueprint();
     }
 
     std::exception_ptr readError;
     try {
-        Engine::Task<> reading =
-            ReadAllBlueprint(std::make_shared<const RawBlueprintMap>(std::move(rawBlueprints)));
+        Engine::Task<> reading = ReadAllBlueprint(std::move(rawBlueprints));
         co_await reading;
     } catch (...) {
         readError = std::current_exception();
@@ -100,31 +109,78 @@ Engine::Task<> BlueprintReaderManager::LoadBlueprint() {
     signalBus->Fire(Signals::LoadBlueprintDataSucceedSignal{});
 }
 
+// A download killed midway leaves its temporary file; every later load would keep it for good.
+void BlueprintReaderManager::SweepPartialDownloads() {
+    const std::filesystem::path folder = blueprintConfig->BlueprintZipFilepath().parent_path();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::optional<std::string> destination =
+            HttpClient::PartialFileDestination(it->path().filename().string());
+        if (!destination || !destination->starts_with("Blueprints_v") || !destination->ends_with(".zip"))
+            continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        std::error_code removeError;
+        std::filesystem::remove(it->path(), removeError);
+    }
+}
+
 // ---- Remote mode ----
 
-Engine::Task<RawBlueprintMap> BlueprintReaderManager::LoadRemoteBlueprint() {
+Engine::Task<std::shared_ptr<const RawBlueprintMap>> BlueprintReaderManager::LoadRemoteBlueprint() {
     const std::filesystem::path package = blueprintConfig->BlueprintZipFilepath();
-    std::shared_ptr<BlueprintInfoData> info = co_await fetchBlueprintInfo->GetBlueprintInfo(
-        blueprintConfig->FetchBlueprintUri(), blueprintConfig->InfoRequestOptions());
+    // The whole remote step ends by then: a slow server must not hold the package at hand back.
+    // Kept within a day, which no duration overflows; none or below zero leaves no time.
+    const double seconds = std::clamp(blueprintConfig->remoteDeadlineSeconds, 0.0, 86400.0);
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(std::isnan(seconds) ? 0.0 : seconds));
+    auto within = [deadline](HttpOptions options) -> std::optional<HttpOptions> {
+        const double left =
+            std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+        if (left < 0.001) return std::nullopt;
+        options.TimeoutSeconds = std::min(options.TimeoutSeconds, left);
+        options.ConnectTimeoutSeconds = std::min(options.ConnectTimeoutSeconds, left);
+        return options;
+    };
+
+    std::shared_ptr<BlueprintInfoData> info;
+    if (std::optional<HttpOptions> options = within(blueprintConfig->InfoRequestOptions())) {
+        info = co_await fetchBlueprintInfo->GetBlueprintInfo(blueprintConfig->FetchBlueprintUri(), *options);
+    } else {
+        // No time for the request: the saved info, as when the request fails.
+        std::shared_ptr<BlueprintInfoData> saved = co_await userDataServices->Load<BlueprintInfoData>();
+        info = saved ? std::make_shared<BlueprintInfoData>(*saved) : std::make_shared<BlueprintInfoData>();
+    }
     const bool upToDate = co_await IsCachedBlueprintUpToDate(info->Url, info->Hash);
     // Whether the package on the device is the one the info describes.
     bool current = upToDate;
     if (!upToDate) {
         std::exception_ptr downloadError;
         try {
-            Engine::Task<> download = DownloadBlueprint(info->Url, info->Hash);
+            std::optional<HttpOptions> options = within(blueprintConfig->DownloadOptions());
+            if (!options)
+                throw Grundwerk::Scripts::Utilities::Http::HttpRequestException(
+                    "No time is left for the download.", 0, true);
+            Engine::Task<> download = DownloadBlueprint(info->Url, info->Hash, *options);
             co_await download;
             current = true;
         } catch (...) {
             downloadError = std::current_exception();
         }
-        if (downloadError)
-            LogFailure(downloadError, "[BlueprintReader] Unable to download blueprint from " + info->Url +
-                                          ", continue with the blueprint at hand");
+        if (downloadError) {
+            const bool late = std::chrono::steady_clock::now() >= deadline;
+            LogFailure(downloadError,
+                       "[BlueprintReader] Unable to download blueprint from " + info->Url +
+                           (late ? " within the remote deadline of " +
+                                       Engine::Format("{0}", blueprintConfig->remoteDeadlineSeconds) + " s"
+                                 : std::string()) +
+                           ", continue with the blueprint at hand");
+        }
     }
 
     // No package at all: every table comes from the resource folder (ReadAllBlueprint says so).
-    if (!IsFile(package)) co_return RawBlueprintMap{};
+    if (!IsFile(package)) co_return std::make_shared<const RawBlueprintMap>();
 
     if (current) {
         std::exception_ptr saveError;
@@ -138,18 +194,18 @@ Engine::Task<RawBlueprintMap> BlueprintReaderManager::LoadRemoteBlueprint() {
     }
 
     std::exception_ptr unzipError;
-    RawBlueprintMap tables;
+    std::shared_ptr<const RawBlueprintMap> tables;
     try {
-        Engine::Task<RawBlueprintMap> unzipping = UnzipBlueprint();
-        RawBlueprintMap read = co_await unzipping;
-        tables = std::move(read);
+        Engine::Task<std::shared_ptr<const RawBlueprintMap>> unzipping = UnzipBlueprint();
+        tables = co_await unzipping;
     } catch (...) {
         unzipError = std::current_exception();
     }
-    if (unzipError) {
-        LogFailure(unzipError,
-                   "[BlueprintReader] Unable to read " + package.string() + ", continue load from resource");
-        co_return RawBlueprintMap{};
+    if (unzipError || !tables) {
+        if (unzipError)
+            LogFailure(unzipError, "[BlueprintReader] Unable to read " + package.string() +
+                                       ", continue load from resource");
+        co_return std::make_shared<const RawBlueprintMap>();
     }
     co_return tables;
 }
@@ -167,6 +223,11 @@ Engine::Task<bool> BlueprintReaderManager::IsCachedBlueprintUpToDate(std::string
 }
 
 Engine::Task<> BlueprintReaderManager::DownloadBlueprint(std::string url, std::string hash) {
+    return DownloadBlueprint(std::move(url), std::move(hash), blueprintConfig->DownloadOptions());
+}
+
+Engine::Task<> BlueprintReaderManager::DownloadBlueprint(std::string url, std::string hash,
+                                                         HttpOptions options) {
     auto signal = std::make_shared<Signals::LoadBlueprintDataProgressSignal>(0.0f);
     signalBus->Fire(*signal);
     std::shared_ptr<Engine::SignalBus> bus = signalBus;
@@ -179,7 +240,7 @@ Engine::Task<> BlueprintReaderManager::DownloadBlueprint(std::string url, std::s
             signal->SetPercent(static_cast<float>(fraction));
             bus->Fire(*signal);
         },
-        std::move(hash), blueprintConfig->DownloadOptions());
+        std::move(hash), options, blueprintConfig->BlueprintFileType(), blueprintConfig->PackageLimits());
     co_await download;
 }
 
@@ -195,11 +256,23 @@ Engine::Task<> BlueprintReaderManager::SaveBlueprintInfo(BlueprintInfoData info)
     co_await saving;
 }
 
-Engine::Task<RawBlueprintMap> BlueprintReaderManager::UnzipBlueprint() {
-    return Engine::RunOnWorker(
-        [package = blueprintConfig->BlueprintZipFilepath(), fileType = blueprintConfig->BlueprintFileType()] {
-            return APIHandler::BlueprintPackage::ReadTableTexts(package, fileType);
-        });
+// Only the entries a table would take from the package are read: the others may be large.
+Engine::Task<std::shared_ptr<const RawBlueprintMap>> BlueprintReaderManager::UnzipBlueprint() {
+    std::set<std::string> wanted;
+    for (Engine::Type type : Grundwerk::Scripts::Utilities::Extension::ReflectionUtils::GetAllDerivedTypes<
+             IGenericBlueprintReader>()) {
+        const auto* attribute = type->GetAttribute<BlueprintReader::BlueprintReaderAttribute>();
+        if (!attribute || attribute->BlueprintScope == BlueprintReader::BlueprintScope::Server ||
+            attribute->IsLoadFromResource)
+            continue;
+        wanted.insert(attribute->DataPath + blueprintConfig->BlueprintFileType());
+    }
+    return Engine::RunOnWorker([package = blueprintConfig->BlueprintZipFilepath(),
+                                fileType = blueprintConfig->BlueprintFileType(),
+                                limits = blueprintConfig->PackageLimits(), wanted = std::move(wanted)] {
+        return std::make_shared<const RawBlueprintMap>(
+            APIHandler::BlueprintPackage::ReadTableTexts(package, fileType, limits, wanted));
+    });
 }
 
 // ---- Reading ----

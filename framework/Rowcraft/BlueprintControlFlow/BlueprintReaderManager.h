@@ -6,7 +6,10 @@
 //
 // Whatever fails on the way (the info request, the download, the package), the load goes on with
 // the best copy at hand: the package already on the device, else the resource folder; it logs why
-// and always ends with LoadBlueprintDataSucceedSignal.
+// and always ends with LoadBlueprintDataSucceedSignal. A downloaded package replaces the one at
+// hand only once it matches its hash and reads within the configured limits, and the remote steps
+// together end by the configured deadline. Temporary files of killed downloads are removed when a
+// load starts.
 //
 // Every table is read on a worker thread of its own, all at once; the tables are the concrete
 // implementers of IGenericBlueprintReader in the type registry's order, resolved from the
@@ -50,10 +53,11 @@ public:
     // True when the saved package info names `url` and the package on the device has the MD5
     // `hash` (exactly: another letter case counts as different).
     virtual Engine::Task<bool> IsCachedBlueprintUpToDate(std::string url, std::string hash);
-    // The table texts of the package on the device (empty without one), read on a worker.
-    virtual Engine::Task<APIHandler::RawBlueprintMap> UnzipBlueprint();
-    // Downloads the package from `url` in place of the one on the device once it matches `hash`,
-    // firing LoadBlueprintDataProgressSignal with 0 and then the fraction received.
+    // The table texts of the package on the device (empty without one) that a table reads from
+    // it, read on a worker. Shared, so that nobody on the way copies them.
+    virtual Engine::Task<std::shared_ptr<const APIHandler::RawBlueprintMap>> UnzipBlueprint();
+    // Downloads the package from `url` in place of the one on the device once it matches `hash`
+    // and reads, firing LoadBlueprintDataProgressSignal with 0 and then the fraction received.
     Engine::Task<> DownloadBlueprint(std::string url, std::string hash);
 
 protected:
@@ -64,7 +68,10 @@ protected:
 
     // Remote mode up to reading: the table texts of the best package at hand (empty when there
     // is none, so that every table comes from the resource folder).
-    Engine::Task<APIHandler::RawBlueprintMap> LoadRemoteBlueprint();
+    Engine::Task<std::shared_ptr<const APIHandler::RawBlueprintMap>> LoadRemoteBlueprint();
+    Engine::Task<> DownloadBlueprint(std::string url, std::string hash,
+                                     Grundwerk::Scripts::Utilities::Http::HttpOptions options);
+    void SweepPartialDownloads();
     Engine::Task<> SaveBlueprintInfo(APIHandler::BlueprintInfoData info);
     Engine::Task<> ReadAllBlueprint(std::shared_ptr<const APIHandler::RawBlueprintMap> rawBlueprints);
     Engine::Task<> OpenReadBlueprint(Engine::Type type,

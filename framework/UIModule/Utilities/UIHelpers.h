@@ -84,15 +84,17 @@ public:
         AddWhenLoaded<TPresenter, TModel>(list, std::move(presenter), parent, std::move(model)).Forget();
     }
 
-    // Binds T as one instance, made when the container starts; when it is made,
-    // ManualInitScreenSignal carries it (IncludingBindData = autoBindData) on the container's
-    // signal bus, so that the screen manager binds it to a view already under the screen root.
+    // Binds T as one instance, made when the container starts; when it is made, it is initialised
+    // as the screens the manager makes are, then ManualInitScreenSignal carries it
+    // (IncludingBindData = autoBindData) on the container's signal bus, so that the screen manager
+    // binds it to a view already under the screen root.
     template <class T>
     requires std::is_base_of_v<ScreenFlow::BaseScreen::Presenter::IScreenPresenter, T>
     static void InitScreenManually(Engine::DiContainer& container, bool autoBindData = false) {
         container.Bind<T>()
             .FromMethod([autoBindData](Engine::DiContainer& c) {
                 std::shared_ptr<T> presenter = c.Instantiate<T>();
+                presenter->Initialize();
                 c.Resolve<Engine::SignalBus>()->Fire(
                     ScreenFlow::Signals::ManualInitScreenSignal{presenter, autoBindData});
                 return presenter;

@@ -9,6 +9,7 @@
 //   StackExtensions       PushRange;
 //   QueueExtensions       AddRange and DequeueIntoList.
 #include <array>
+#include <cstddef>
 #include <queue>
 #include <span>
 #include <stack>
@@ -229,13 +230,16 @@ void AddRange(std::queue<T, C>& queue, R&& enu) {
     detail::Walk(AsSequence(std::forward<R>(enu)), [&queue](const auto& item) { queue.push(item); });
 }
 
-// The next `count` items, removed in queue order; none for 0 or less. Running out of items fails
-// with the empty-queue error; the items taken before stay taken.
+// The next `count` items, removed in queue order; none for 0 or less. Fewer queued items than
+// `count` fail with the empty-queue error before anything is taken, so no item is lost.
 template <class T, class C>
 std::vector<T> DequeueIntoList(std::queue<T, C>& queue, int count) {
     std::vector<T> items;
+    if (count <= 0) return items;
+    if (queue.size() < static_cast<std::size_t>(count))
+        throw Engine::InvalidOperationException("Queue empty.");
+    items.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        if (queue.empty()) throw Engine::InvalidOperationException("Queue empty.");
         items.push_back(std::move(queue.front()));
         queue.pop();
     }

@@ -3,10 +3,13 @@
 // the dictionary contract the helpers rely on: `Add` fails on a key that is already present,
 // the indexer read fails on a missing key, a none key (null pointer, empty optional) is refused,
 // and values stay where they are (references to them survive later inserts and removals).
+// Adding, removing and clearing entries are counted, so that a walk over the entries can tell
+// that they changed under it.
 //
 // JSON (any basic_json type, found by argument-dependent lookup): an object whose members follow
 // the enumeration order; integer and enum keys are written as their decimal text.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <string>
@@ -44,13 +47,27 @@ public:
         }
         return *this;
     }
-    Dictionary(Dictionary&&) noexcept = default;
-    Dictionary& operator=(Dictionary&&) noexcept = default;
+    // Both sides of a move change.
+    Dictionary(Dictionary&& other) noexcept
+        : entries_(std::move(other.entries_)), index_(std::move(other.index_)) {
+        other.Forget();
+    }
+    Dictionary& operator=(Dictionary&& other) noexcept {
+        if (this != &other) {
+            entries_ = std::move(other.entries_);
+            index_ = std::move(other.index_);
+            ++modifications_;
+            other.Forget();
+        }
+        return *this;
+    }
     virtual ~Dictionary() = default;
 
     size_type size() const { return entries_.size(); }
     int Count() const { return static_cast<int>(entries_.size()); }
     bool empty() const { return entries_.empty(); }
+    // Changes of the entries so far (a value overwritten in place is not one).
+    std::uint64_t ModificationCount() const { return modifications_; }
 
     bool contains(const K& key) const { return !detail::IsNull(key) && index_.contains(key); }
     bool ContainsKey(const K& key) const { return contains(key); }
@@ -132,9 +149,11 @@ public:
         if (it == index_.end()) return false;
         entries_.erase(it->second);
         index_.erase(it);
+        ++modifications_;
         return true;
     }
     void Clear() {
+        if (!entries_.empty()) ++modifications_;
         index_.clear();
         entries_.clear();
     }
@@ -171,7 +190,14 @@ private:
             entries_.pop_back();
             throw;
         }
+        ++modifications_;
         return it;
+    }
+    // What a move leaves behind: no entries, and a change for walks of them.
+    void Forget() noexcept {
+        entries_.clear();
+        index_.clear();
+        ++modifications_;
     }
     void CopyFrom(const Dictionary& other) {
         for (auto& [k, v] : other) Append(k, v);
@@ -179,6 +205,7 @@ private:
 
     std::list<value_type> entries_;
     std::unordered_map<K, iterator, Hash, Eq> index_;
+    std::uint64_t modifications_ = 0;
 };
 
 namespace detail {
@@ -194,10 +221,15 @@ template <class BasicJson, class K, class V, class H, class E>
 requires detail::kIsJsonKey<K>
 void to_json(BasicJson& j, const Dictionary<K, V, H, E>& dictionary) {
     Engine::Json::Value out = Engine::Json::Value::object();
+    // The keys differ, and so do their texts: appending skips the ordered object's search of
+    // every member before.
+    auto& members = static_cast<Engine::Json::Value::object_t::Container&>(
+        out.get_ref<Engine::Json::Value::object_t&>());
+    members.reserve(static_cast<size_t>(dictionary.Count()));
     for (const auto& [key, value] : dictionary) {
         Engine::Json::Value item;
         if (Engine::Json::detail::WriteValue(value, item))
-            out.emplace(Engine::Json::detail::KeyText(key), std::move(item));
+            members.emplace_back(Engine::Json::detail::KeyText(key), std::move(item));
     }
     if constexpr (std::is_same_v<BasicJson, Engine::Json::Value>)
         j = std::move(out);

@@ -88,7 +88,7 @@ void ForEach(R&& enumerable, F&& action) {
 template <SequenceSource R, class F>
 void SafeForEach(R&& enumerable, F&& action) {
     const std::vector<ElementOf<R>> copy = detail::ToVector(std::forward<R>(enumerable));
-    ListExtensions::ForEach(copy, std::forward<F>(action));
+    for (const auto& item : copy) action(item);
 }
 
 // Partition and copies ---------------------------------------------------------------------------

@@ -17,10 +17,23 @@
 // Any input range (the standard containers, views, other sequences) is accepted wherever a
 // sequence is expected, through `AsSequence`: a container passed as an lvalue is referenced
 // (it must outlive the sequence, as with the standard views) and re-read by every enumeration;
-// one passed as an rvalue is moved in and owned. Walking a container that knows its size fails
-// with an invalid-operation error once its size has changed since the enumeration began,
-// instead of walking invalidated iterators.
+// one passed as an rvalue is moved in and owned.
+//
+// A referenced container changed during a walk makes the next advance fail with an
+// invalid-operation error, whatever the change, and the walk never touches an iterator the
+// change may have invalidated:
+// - a container that counts its changes (`ModificationCount()`, as `Dictionary` does) is read
+//   in place and its count checked at every advance;
+// - any other container is copied when the walk starts, the walk hands out the copies, and at
+//   every advance the container must still hold the same elements in the same places with
+//   equal values. That check reads the whole container, so such a walk costs time quadratic in
+//   its size; give large collections to walks as rvalues or as a counting container.
+// Fixed-size arrays (their size cannot change, and writing an element during a walk is allowed)
+// and views are read in place; a sized view still fails when its size changes.
+#include <algorithm>
+#include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <iterator>
@@ -244,6 +257,50 @@ Sequence<T> MakeSequence(F make) {
 
 namespace detail {
 
+// A container that counts the changes made to it.
+template <class R>
+concept CountsModifications = requires(const R& range) {
+    { range.ModificationCount() } -> std::convertible_to<std::uint64_t>;
+};
+
+// A range whose size is fixed by its type (std::array, built-in arrays).
+template <class R>
+concept FixedSizeRange = std::is_bounded_array_v<R> || requires {
+    std::tuple_size<R>::value;
+};
+
+// A map entry or any other pair.
+template <class T>
+concept Entry = requires(const T& entry) {
+    entry.first;
+    entry.second;
+};
+
+// A range of values of another type, compared element by element (a path is a range of paths:
+// it compares whole).
+template <class T>
+concept RangeOfOthers =
+    std::ranges::forward_range<const T&> && !std::is_same_v<std::ranges::range_value_t<const T&>, T>;
+
+// Equal values for the change check: NaN equals NaN, map entries compare part by part; values
+// without an equality are left to the check of their places.
+template <class A, class B>
+bool SameValue(const A& a, const B& b) {
+    if constexpr (std::is_floating_point_v<A> && std::is_floating_point_v<B>) {
+        return a == b || (a != a && b != b);
+    } else if constexpr (Entry<A> && Entry<B>) {
+        return SameValue(a.first, b.first) && SameValue(a.second, b.second);
+    } else if constexpr (IsOptional<A>::value && IsOptional<B>::value) {
+        return a.has_value() == b.has_value() && (!a || SameValue(*a, *b));
+    } else if constexpr (RangeOfOthers<A> && RangeOfOthers<B>) {
+        return std::ranges::equal(a, b, [](const auto& x, const auto& y) { return SameValue(x, y); });
+    } else if constexpr (std::equality_comparable_with<A, B>) {
+        return static_cast<bool>(a == b);
+    } else {
+        return true;
+    }
+}
+
 // Walks a range held through `Holder` (a pointer or a shared pointer).
 template <class T, class Rng, class Holder>
 class RangeEnumerator final : public Enumerator<T> {
@@ -251,42 +308,98 @@ public:
     explicit RangeEnumerator(Holder holder) : holder_(std::move(holder)) {}
 
 private:
+    enum class Watch { None, Size, Count, Snapshot };
     static constexpr bool kSized = std::ranges::sized_range<Rng>;
     static constexpr bool kIndexed = kSized && std::ranges::random_access_range<Rng>;
+    static constexpr Watch ChooseWatch() {
+        using R = std::remove_cv_t<Rng>;
+        // An owned container: nobody else can change it.
+        if (!std::is_pointer_v<Holder>) return Watch::None;
+        if (CountsModifications<Rng>) return Watch::Count;
+        if (FixedSizeRange<R>) return Watch::None;
+        if (std::ranges::view<R> || !std::ranges::forward_range<Rng>)
+            return kSized ? Watch::Size : Watch::None;
+        return Watch::Snapshot;
+    }
+    static constexpr Watch kWatch = ChooseWatch();
+    static constexpr bool kPlaced = std::is_lvalue_reference_v<std::ranges::range_reference_t<Rng>>;
 
     Rng& Range() const { return *holder_; }
 
     void Start() override {
+        if constexpr (kWatch == Watch::Snapshot) {
+            for (auto&& item : Range()) {
+                snapshot_.emplace_back(item);
+                if constexpr (kPlaced) places_.push_back(std::addressof(item));
+            }
+            return;
+        }
+        if constexpr (kWatch == Watch::Count) count_ = Range().ModificationCount();
         if constexpr (kSized) size_ = static_cast<std::size_t>(std::ranges::size(Range()));
         if constexpr (!kIndexed) it_.emplace(std::ranges::begin(Range()));
     }
 
     bool Step() override {
-        if constexpr (kSized) {
-            if (static_cast<std::size_t>(std::ranges::size(Range())) != size_)
-                throw Engine::InvalidOperationException(SequenceErrors::kCollectionModified);
-        }
-        if constexpr (kIndexed) {
-            if (index_ >= size_) return false;
-            this->SetCurrent(
-                std::ranges::begin(Range())[static_cast<std::ranges::range_difference_t<Rng>>(index_)]);
-            ++index_;
+        if constexpr (kWatch == Watch::Snapshot) {
+            if (!Unchanged()) throw Engine::InvalidOperationException(SequenceErrors::kCollectionModified);
+            if (index_ >= snapshot_.size()) return false;
+            this->SetCurrent(snapshot_[index_++]);
+            return true;
         } else {
-            if (advanced_) ++*it_;
-            advanced_ = true;
-            if (*it_ == std::ranges::end(Range())) return false;
-            this->SetCurrent(**it_);
+            if constexpr (kWatch == Watch::Count) {
+                if (Range().ModificationCount() != count_)
+                    throw Engine::InvalidOperationException(SequenceErrors::kCollectionModified);
+            }
+            if constexpr (kWatch == Watch::Size) {
+                if (static_cast<std::size_t>(std::ranges::size(Range())) != size_)
+                    throw Engine::InvalidOperationException(SequenceErrors::kCollectionModified);
+            }
+            if constexpr (kIndexed) {
+                if (index_ >= static_cast<std::size_t>(std::ranges::size(Range()))) return false;
+                this->SetCurrent(
+                    std::ranges::begin(Range())[static_cast<std::ranges::range_difference_t<Rng>>(index_)]);
+                ++index_;
+            } else {
+                if (advanced_) ++*it_;
+                advanced_ = true;
+                if (*it_ == std::ranges::end(Range())) return false;
+                this->SetCurrent(**it_);
+            }
+            return true;
         }
-        return true;
     }
 
-    void Release() override { it_.reset(); }
+    // The container holds what it held when the walk started, element for element.
+    bool Unchanged() const {
+        if constexpr (kSized) {
+            if (static_cast<std::size_t>(std::ranges::size(Range())) != snapshot_.size()) return false;
+        }
+        std::size_t i = 0;
+        for (auto&& item : Range()) {
+            if (i == snapshot_.size()) return false;
+            if constexpr (kPlaced) {
+                if (static_cast<const void*>(std::addressof(item)) != places_[i]) return false;
+            }
+            if (!SameValue(item, snapshot_[i])) return false;
+            ++i;
+        }
+        return i == snapshot_.size();
+    }
+
+    void Release() override {
+        it_.reset();
+        snapshot_.clear();
+        places_.clear();
+    }
 
     Holder holder_;
     std::size_t size_ = 0;
     std::size_t index_ = 0;
+    std::uint64_t count_ = 0;
     bool advanced_ = false;
     std::optional<std::ranges::iterator_t<Rng>> it_;
+    std::vector<T> snapshot_;
+    std::vector<const void*> places_;
 };
 
 }  // namespace detail
@@ -388,7 +501,12 @@ void Walk(const Sequence<T>& source, F&& f) {
 template <SequenceSource R>
 std::vector<ElementOf<R>> ToVector(R&& source) {
     std::vector<ElementOf<R>> out;
-    Walk(AsSequence(std::forward<R>(source)), [&](const ElementOf<R>& item) { out.push_back(item); });
+    if constexpr (IsSequence<std::remove_cvref_t<R>>::value) {
+        Walk(source, [&](const ElementOf<R>& item) { out.push_back(item); });
+    } else {
+        // Nothing else runs while a container is copied: it cannot change meanwhile.
+        for (auto&& item : source) out.emplace_back(item);
+    }
     return out;
 }
 

@@ -108,7 +108,8 @@ bool SwipeManager::GetMouseInput() {
         s.secondPressPos = position;
         return true;
     }
-    if (!TriggerAtMinLength()) return false;
+    // A swipe is a held press: a mouse moving with its button up is only hovering.
+    if (!TriggerAtMinLength() || !Engine::Input::GetMouseButton(0)) return false;
     s.secondPressPos = position;
     return true;
 }

@@ -73,7 +73,8 @@ public:
     static bool IsSwipingDownLeft() { return IsSwipingDirection(Swipe::DownLeft); }
     static bool IsSwipingDownRight() { return IsSwipingDirection(Swipe::DownRight); }
 
-    // Whether this frame's input ends (or, with triggerSwipeAtMinLength, extends) a gesture.
+    // Whether this frame's input ends (or, with triggerSwipeAtMinLength, extends while the finger
+    // or the button is held) a gesture.
     static bool GetTouchInput();
     static bool GetMouseInput();
     // The first direction, in the order Up, Down, Right, Left, UpRight, UpLeft, DownRight,

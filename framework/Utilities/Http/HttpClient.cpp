@@ -50,16 +50,25 @@ long Milliseconds(double seconds, const char* name) {
 struct Transfer {
     std::function<void(const char*, size_t)> sink;
     const HttpClient::Progress* progress = nullptr;
+    std::string url;
+    int64_t maxBody = 0;
     int64_t received = 0;
     int64_t lastReported = -1;
     int64_t lastTotal = -1;
     std::exception_ptr error;
 };
 
+HttpRequestException TooLarge(const std::string& url, int64_t limit) {
+    return HttpRequestException("GET " + url + " failed: the reply is larger than the limit of " +
+                                std::to_string(limit) + " bytes");
+}
+
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
     try {
+        if (static_cast<uint64_t>(transfer->received) + bytes > static_cast<uint64_t>(transfer->maxBody))
+            throw TooLarge(transfer->url, transfer->maxBody);
         transfer->sink(data, bytes);
         transfer->received += static_cast<int64_t>(bytes);
     } catch (...) {
@@ -118,6 +127,10 @@ void Perform(const std::string& url, const HttpOptions& options, Transfer& trans
         Set(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
         Set(h, CURLOPT_LOW_SPEED_TIME, stall);
     }
+    // A reply that announces more is refused before its body; WriteBody stops the others.
+    Set(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.MaxBodyBytes));
+    transfer.url = url;
+    transfer.maxBody = options.MaxBodyBytes;
     Set(h, CURLOPT_FAILONERROR, 1L);
     Set(h, CURLOPT_WRITEFUNCTION, &WriteBody);
     Set(h, CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
@@ -133,6 +146,7 @@ void Perform(const std::string& url, const HttpOptions& options, Transfer& trans
     if (transfer.error) std::rethrow_exception(transfer.error);
     if (code == CURLE_HTTP_RETURNED_ERROR)
         throw HttpRequestException("GET " + url + " failed: HTTP " + std::to_string(status), status);
+    if (code == CURLE_FILESIZE_EXCEEDED) throw TooLarge(url, options.MaxBodyBytes);
     if (code == CURLE_OPERATION_TIMEDOUT)
         throw HttpRequestException(
             "GET " + url + " timed out: " + (errorText[0] ? errorText : curl_easy_strerror(code)), status,
@@ -161,6 +175,7 @@ public:
         const auto folder =
             destination.has_parent_path() ? destination.parent_path() : std::filesystem::path(".");
         std::filesystem::create_directories(folder, ec);
+        // PartialFileDestination knows this form.
         std::string pattern = destination.string() + ".XXXXXX.part";
         const int fd = ::mkstemps(pattern.data(), 5);
         if (fd < 0) ThrowFileError("Cannot create a temporary file for", destination, errno);
@@ -228,6 +243,9 @@ HttpClient::HttpClient(HttpOptions options) : options_(options) {
     Milliseconds(options_.ConnectTimeoutSeconds, "ConnectTimeoutSeconds");
     if (options_.StallTimeoutSeconds != 0.0)
         Milliseconds(options_.StallTimeoutSeconds, "StallTimeoutSeconds");
+    if (options_.MaxBodyBytes <= 0)
+        throw Engine::ArgumentOutOfRangeException("MaxBodyBytes", std::to_string(options_.MaxBodyBytes),
+                                                  "The body limit must be above zero.");
 }
 
 bool HttpClient::IsHttpUrl(std::string_view url) {
@@ -249,6 +267,19 @@ bool HttpClient::IsHttpUrl(std::string_view url) {
     curl_free(scheme);
     curl_free(host);
     return ok;
+}
+
+std::optional<std::string> HttpClient::PartialFileDestination(std::string_view fileName) {
+    // "<destination>.XXXXXX.part", as the temporary file of a download is made.
+    constexpr std::string_view kEnd = ".part";
+    constexpr size_t kUnique = 6;
+    if (fileName.size() < kUnique + 2 + kEnd.size() || !fileName.ends_with(kEnd)) return std::nullopt;
+    const size_t unique = fileName.size() - kEnd.size() - kUnique;
+    if (fileName[unique - 1] != '.') return std::nullopt;
+    for (char c : fileName.substr(unique, kUnique))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return std::nullopt;
+    return std::string(fileName.substr(0, unique - 1));
 }
 
 std::string HttpClient::GetTextNow(const std::string& url) const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,11 +26,15 @@ public:
     // Looks at a downloaded file before it takes the destination's place; throws to refuse it.
     using FileCheck = std::function<void(const std::filesystem::path& file)>;
 
-    // Timeouts must be above zero and at most a day (ArgumentOutOfRangeException).
+    // Timeouts must be above zero and at most a day, the body limit above zero
+    // (ArgumentOutOfRangeException). A body past the limit fails the request.
     explicit HttpClient(HttpOptions options = {});
 
     // An absolute http or https address with a host (letter case of the scheme ignored).
     static bool IsHttpUrl(std::string_view url);
+    // The file name of the destination a download's temporary file of this name was for, when it
+    // is one; a killed download leaves it behind.
+    static std::optional<std::string> PartialFileDestination(std::string_view fileName);
 
     // The body of a 2xx reply.
     Engine::Task<std::string> GetText(std::string url) const;

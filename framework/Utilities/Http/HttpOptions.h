@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 namespace Grundwerk::Scripts::Utilities::Http {
 
 // Limits of one request. Every request ends: at the latest when TimeoutSeconds have passed.
@@ -12,6 +14,10 @@ struct HttpOptions {
     double StallTimeoutSeconds = 0.0;
     // Redirects followed, to http and https addresses only.
     int MaxRedirects = 5;
+    // The largest body taken (above zero). A reply announcing more is refused before its body,
+    // one without a length stops being read once it passes this. Generous for images and tables;
+    // callers that expect small replies set less.
+    int64_t MaxBodyBytes = int64_t{64} << 20;
 };
 
 }  // namespace Grundwerk::Scripts::Utilities::Http

@@ -7,7 +7,9 @@
 namespace Grundwerk::Scripts::Utilities::UserData {
 
 // The saved user data service over the engine's key-value store. Its operations complete at
-// once, so a save started without awaiting has finished storing when the call returns.
+// once, so a save started without awaiting has finished storing when the call returns. A number
+// stored under a record's key is read as its text, so it is refused and kept aside like any
+// unreadable record.
 class HandleLocalUserDataServices final : public BaseHandleUserDataServices {
 public:
     // Over the current runtime's store.

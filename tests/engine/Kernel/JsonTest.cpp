@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace JsonProbe {
 
@@ -292,6 +294,18 @@ TEST_F(JsonTest, EnumsReadFromIntegersOrNamesAndIntegersFromWholeNumbers) {
     EXPECT_EQ(Json::Deserialize<RankMap>(R"({"High":1,"1":2})"), (RankMap{{Rank::High, 1}, {Rank::Low, 2}}));
 }
 
+// Saved data is compared by its text: one content gives one text, however the map was filled.
+TEST_F(JsonTest, AnUnorderedMapIsWrittenByKey) {
+    std::unordered_map<int, int> ascending, descending;
+    for (int i = 0; i < 40; ++i) ascending.emplace(i, i);
+    descending.reserve(1000);
+    for (int i = 39; i >= 0; --i) descending.emplace(i, i);
+    const std::string text = Json::Serialize(ascending);
+    EXPECT_EQ(Json::Serialize(descending), text);
+    EXPECT_EQ(text.rfind(R"({"0":0,"1":1,"10":10,"11":11,)", 0), 0u) << text;
+    EXPECT_EQ((Json::Deserialize<std::unordered_map<int, int>>(text)), ascending);
+}
+
 struct BadText {
     const char* name;
     const char* text;
@@ -325,6 +339,59 @@ TEST_F(JsonTest, BadTextFailsNamingThePathAndWhatWasExpected) {
             EXPECT_THAT(message, HasSubstr(std::string("JSON at ") + c.where + ": "));
         }
         EXPECT_THAT(message, HasSubstr(c.what));
+    }
+}
+
+// Arrays or objects nested `depth` levels deep around a number.
+std::string Nested(int depth, bool objects) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += objects ? "{\"a\":" : "[";
+    text += "1";
+    for (int i = 0; i < depth; ++i) text += objects ? "}" : "]";
+    return text;
+}
+
+TEST_F(JsonTest, TextIsRefusedWhenItHoldsANulOrNestsTooDeep) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"a second document after a NUL", std::string("{\"a\":1}\0{\"b\":2}", 15), "a NUL byte at offset 7"},
+        {"a NUL in a string", std::string("{\"a\":\"x\0y\"}", 11), "a NUL byte at offset 7"},
+        {"arrays 100000 deep", Nested(100000, false), "it nests deeper than"},
+        {"objects 100000 deep", Nested(100000, true), "it nests deeper than"},
+        {"a record member 100000 deep", "{\"owner\":" + Nested(100000, false) + "}", "it nests deeper than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THAT(FormatErrorOf([&] { (void)Json::Parse(c.text); }), HasSubstr("JSON text does not parse"));
+        EXPECT_THAT(FormatErrorOf([&] { (void)Json::Deserialize<Inventory>(c.text); }), HasSubstr(c.what));
+    }
+    EXPECT_EQ(Json::Parse(Nested(200, true)).dump(), Nested(200, true)) << "real records nest far less";
+}
+
+// Members come in the order of the text; a repeated key keeps its first place and takes its last
+// value, in small and in large objects alike.
+TEST_F(JsonTest, ObjectsKeepTheOrderOfTheTextAndTheLastValueOfARepeatedKey) {
+    for (int members : {3, 40}) {
+        SCOPED_TRACE(members);
+        std::string text = "{";
+        std::vector<std::string> keys;
+        for (int i = members; i > 0; --i) {
+            keys.push_back("k" + std::to_string(i));
+            text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        }
+        text += "\"k2\":\"again\",\"nested\":{\"z\":1,\"y\":[{\"b\":1,\"a\":2}]}}";
+        const Json::Value value = Json::Parse(text);
+        std::vector<std::string> order;
+        for (auto it = value.begin(); it != value.end(); ++it) order.push_back(it.key());
+        keys.push_back("nested");
+        EXPECT_EQ(order, keys);
+        EXPECT_EQ(value.at("k2"), "again");
+        EXPECT_EQ(value.at("k1"), 1);
+        EXPECT_EQ(value.at("nested").dump(), R"({"z":1,"y":[{"b":1,"a":2}]})");
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -15,7 +17,9 @@
 #include "engine/Kernel/Paths.h"
 #include "engine/Runtime/Runtime.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RecordProbe.h"
 #include "tests/support/RuntimeFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace StoreProbe {
 
@@ -24,14 +28,8 @@ struct ILocalData {
 };
 BOOST_DESCRIBE_STRUCT(ILocalData, (), ())
 
-struct IPart {
-    virtual ~IPart() = default;
-};
-BOOST_DESCRIBE_STRUCT(IPart, (), ())
-struct Wheel : IPart {
-    int size = 0;
-};
-BOOST_DESCRIBE_STRUCT(Wheel, (IPart), (size))
+using RecordProbe::IPart;
+using RecordProbe::Wheel;
 
 struct Garage;
 // A saved record with a part held through its interface and a link back to its owner.
@@ -143,9 +141,15 @@ TEST_F(KeyValueStoreTest, TextThatIsNotUtf8IsRefused) {
 
 struct BadFile {
     const char* name;
-    const char* text;
+    std::string text;
     const char* reason;
 };
+
+// A store file whose one value nests `depth` arrays deep.
+std::string DeepStoreFile(int depth) {
+    return R"({"format":1,"values":{"a":{"string":)" + std::string(depth, '[') + std::string(depth, ']') +
+           "}}}";
+}
 
 TEST_F(KeyValueStoreTest, ABadFileIsReportedKeptAsideAndNeverOverwritten) {
     const BadFile cases[] = {
@@ -153,10 +157,10 @@ TEST_F(KeyValueStoreTest, ABadFileIsReportedKeptAsideAndNeverOverwritten) {
         {"torn", R"({"format":1,"values":{"a":{"int":1})", "it is not JSON"},
         {"other shape", "[1,2]", "not a key-value store"},
         {"other format", R"({"format":2,"values":{}})", "not a key-value store"},
-        {"wrong kind of value", R"({"format":1,"values":{"a":{"int":"x"}}})",
-         "the value of \"a\" is malformed"},
-        {"int out of range", R"({"format":1,"values":{"a":{"int":2147483648}}})", "malformed"},
-        {"two kinds", R"({"format":1,"values":{"a":{"int":1,"float":1}}})", "malformed"},
+        {"a second document after a NUL",
+         std::string(R"({"format":1,"values":{}})") + '\0' + R"({"format":1,"values":{"a":{"int":1}}})",
+         "it holds a NUL byte"},
+        {"nested 100000 deep", DeepStoreFile(100000), "it nests deeper than"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,6 +174,7 @@ TEST_F(KeyValueStoreTest, ABadFileIsReportedKeptAsideAndNeverOverwritten) {
         EXPECT_THAT(errors[0], HasSubstr(file.string()));
         EXPECT_THAT(errors[0], HasSubstr(c.reason));
         EXPECT_THAT(errors[0], HasSubstr("kept as " + file.string() + ".corrupt"));
+        EXPECT_THAT(errors[0], HasSubstr("the store starts empty"));
         store.SetInt("a", 5);
         store.Save();
         EXPECT_EQ(ReadFile(file.string() + ".corrupt"), c.text);
@@ -185,25 +190,252 @@ TEST_F(KeyValueStoreTest, ABadFileIsReportedKeptAsideAndNeverOverwritten) {
     EXPECT_EQ(ReadFile(file_.string() + ".corrupt-2"), "second");
 }
 
-TEST_F(KeyValueStoreTest, AnUnreadableFileIsMovedAsideToo) {
-    std::filesystem::create_directory(file_);  // opens, but cannot be read
-    WriteFile(file_ / "inside", "kept");
+TEST_F(KeyValueStoreTest, AMalformedValueIsKeptAsideAndEveryOtherValueLoads) {
+    const BadFile cases[] = {
+        {"wrong kind of value", R"({"int":"x"})", ""},
+        {"int out of range", R"({"int":2147483648})", ""},
+        {"two kinds", R"({"float":1,"int":1})", ""},
+        {"no kind", R"("plain")", ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        std::filesystem::remove(file_);
+        WriteFile(file_, std::string(R"({"format":1,"values":{"before":{"string":"kept"},"a":)") + c.text +
+                             R"(,"a.corrupt":{"int":7},"after":{"float":0.5}}})");
+        {
+            KeyValueStore store(file_);
+            EXPECT_EQ(store.GetString("before"), "kept");
+            EXPECT_EQ(store.GetFloat("after"), 0.5f);
+            EXPECT_EQ(store.GetInt("a.corrupt"), 7);
+            EXPECT_FALSE(store.HasKey("a"));
+            EXPECT_EQ(store.GetString("a.corrupt-2"), c.text);
+            auto errors = log.Messages(LogType::Error);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_THAT(errors[0], HasSubstr(file_.string()));
+            EXPECT_THAT(errors[0], HasSubstr("the value of \"a\" is malformed"));
+            EXPECT_THAT(errors[0], HasSubstr("kept as \"a.corrupt-2\""));
+            store.Save();
+        }
+        // Nothing moved aside: the kept text is a value of the store from now on.
+        EXPECT_FALSE(std::filesystem::exists(file_.string() + ".corrupt"));
+        log.Clear();
+        KeyValueStore again(file_);
+        EXPECT_EQ(again.GetString("a.corrupt-2"), c.text);
+        EXPECT_EQ(again.GetString("before"), "kept");
+        EXPECT_EQ(log.Count(LogType::Error), 0u);
+    }
+}
+
+// What the store's path may hold instead of a store: refused with the reason, moved aside, and
+// the store goes on from the last good save.
+TEST_F(KeyValueStoreTest, OnlyARegularFileWithinTheLimitIsRead) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> plant;
+        const char* reason;
+    };
+    Testing::TempFolder elsewhere;
+    const auto outside = elsewhere / "outside.json";
+    const Case cases[] = {
+        {"a folder",
+         [](const std::filesystem::path& at) {
+             std::filesystem::create_directory(at);
+             WriteFile(at / "inside", "kept");
+         },
+         "it is not a regular file"},
+        {"a FIFO", [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         "it is not a regular file"},
+        {"a link to the zero device",
+         [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); },
+         "it is a symbolic link"},
+        {"a link to a store elsewhere",
+         [&](const std::filesystem::path& at) {
+             WriteFile(outside, R"({"format":1,"values":{"a":{"int":9}}})");
+             std::filesystem::create_symlink(outside, at);
+         },
+         "it is a symbolic link"},
+        {"a file past the limit",
+         [](const std::filesystem::path& at) {
+             WriteFile(at, R"({"format":1,"values":{"a":{"string":")" + std::string(5000, 'x') + R"("}}})");
+         },
+         "it is larger than the limit of 4096 bytes"},
+    };
+    KeyValueStore::Limits limits;
+    limits.MaxFileBytes = 4096;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directory(folder_);
+        {
+            KeyValueStore good(file_, limits);
+            good.SetInt("a", 1);
+            good.Save();
+            good.Save();  // the first save is kept as the last good one
+        }
+        std::filesystem::remove(file_);
+        c.plant(file_);
+        log.Clear();
+        KeyValueStore store(file_, limits);
+        auto errors = log.Messages(LogType::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0], HasSubstr(c.reason));
+        EXPECT_THAT(errors[0], HasSubstr("the store starts from the last good save"));
+        EXPECT_EQ(store.GetInt("a"), 1);
+        // Moved aside as it was (a link stays a link), and the next save writes a regular file.
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(file_.string() + ".corrupt")));
+        store.SetInt("a", 2);
+        store.Save();
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file_)));
+        EXPECT_EQ(KeyValueStore(file_).GetInt("a"), 2);
+    }
+    EXPECT_EQ(ReadFile(outside), R"({"format":1,"values":{"a":{"int":9}}})");
+
+    // A save that would not load again is refused.
+    KeyValueStore store(file_, limits);
+    store.SetString("big", std::string(5000, 'y'));
+    EXPECT_THROW(store.Save(), IOException);
+    EXPECT_EQ(KeyValueStore(file_).GetInt("a"), 2);
+}
+
+TEST_F(KeyValueStoreTest, AFileThatCannotBeUsedFallsBackToTheLastGoodSave) {
+    {
+        KeyValueStore store(file_);
+        store.SetInt("generation", 1);
+        store.Save();
+        store.SetInt("generation", 2);
+        store.Save();
+    }
+    EXPECT_EQ(KeyValueStore(file_.string() + ".bak").GetInt("generation"), 1);
+    // Torn by something else than a save.
+    const std::string torn = ReadFile(file_).substr(0, 20);
+    WriteFile(file_, torn);
+
     KeyValueStore store(file_);
-    EXPECT_TRUE(log.Contains(LogType::Error, "it cannot be read"));
-    store.SetInt("a", 1);
+    EXPECT_EQ(store.GetInt("generation"), 1);
+    auto errors = log.Messages(LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("it is not JSON"));
+    EXPECT_THAT(errors[0], HasSubstr("kept as " + file_.string() + ".corrupt"));
+    EXPECT_THAT(errors[0], HasSubstr("the store starts from the last good save, " + file_.string() + ".bak"));
+    EXPECT_EQ(ReadFile(file_.string() + ".corrupt"), torn);
+    store.SetInt("generation", 3);
     store.Save();
-    EXPECT_EQ(ReadFile(file_.string() + ".corrupt/inside"), "kept");
-    EXPECT_EQ(KeyValueStore(file_).GetInt("a"), 1);
+    EXPECT_EQ(KeyValueStore(file_).GetInt("generation"), 3);
+
+    // The last good save unusable too: both are kept and the store starts empty.
+    log.Clear();
+    WriteFile(file_, "not a store");
+    WriteFile(file_.string() + ".bak", "not one either");
+    KeyValueStore empty(file_);
+    EXPECT_FALSE(empty.HasKey("generation"));
+    errors = log.Messages(LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("could not be loaded either"));
+    EXPECT_THAT(errors[0], HasSubstr("the store starts empty"));
+    EXPECT_EQ(ReadFile(file_.string() + ".corrupt-2"), "not a store");
+    EXPECT_EQ(ReadFile(file_.string() + ".bak.corrupt"), "not one either");
 }
 
 TEST_F(KeyValueStoreTest, ASaveThatCannotWriteFailsAndKeepsTheOldFile) {
     KeyValueStore store(file_);
     store.SetInt("a", 1);
     store.Save();
-    std::filesystem::create_directory(file_.string() + ".tmp");  // the temporary cannot be made
+    std::filesystem::remove(file_.string() + ".lock");
+    std::filesystem::create_directory(file_.string() + ".lock");  // the save cannot be locked
     store.SetInt("a", 2);
     EXPECT_THROW(store.Save(), IOException);
     EXPECT_EQ(KeyValueStore(file_).GetInt("a"), 1);
+}
+
+// Links planted where a save writes never lead it outside the folder, and the store stays a
+// regular file.
+TEST_F(KeyValueStoreTest, LinksPlantedBesideTheStoreNeverRedirectASave) {
+    struct Case {
+        const char* name;
+        const char* suffix;
+        bool refused;  // the save fails rather than follow it
+    };
+    const Case cases[] = {
+        {"at the name older saves wrote through", ".tmp", false},
+        {"at the last good save", ".bak", false},
+        {"at the lock", ".lock", true},
+    };
+    const auto target = folder_ / "elsewhere" / "target";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(target.parent_path());
+        WriteFile(target, "untouched");
+        {
+            KeyValueStore first(file_);
+            first.SetInt("a", 1);
+            first.Save();
+        }
+        std::filesystem::remove(file_.string() + ".lock");
+        std::filesystem::remove(file_.string() + ".bak");
+        std::filesystem::create_symlink(target, file_.string() + c.suffix);
+        KeyValueStore store(file_);
+        store.SetString("secret", std::string(100, 's'));
+        if (c.refused) {
+            EXPECT_THROW(store.Save(), IOException);
+        } else {
+            store.Save();
+            store.Save();
+        }
+        EXPECT_EQ(ReadFile(target), "untouched");
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file_)));
+        EXPECT_EQ(KeyValueStore(file_).HasKey("secret"), !c.refused);
+    }
+}
+
+// Two stores on one file stand for two processes: the advisory lock is taken per open file.
+TEST_F(KeyValueStoreTest, TwoSaversOfOneStoreTakeTurns) {
+    auto fill = [](KeyValueStore& store, char letter) {
+        for (int i = 0; i < 4; ++i) store.SetString("k" + std::to_string(i), std::string(50000, letter));
+    };
+    auto holds = [&](char letter) {
+        LogCapture capture;
+        KeyValueStore store(file_);
+        for (int i = 0; i < 4; ++i)
+            if (store.GetString("k" + std::to_string(i)) != std::string(50000, letter)) return false;
+        return capture.Count(LogType::Error) == 0;
+    };
+
+    // One that cannot wait is refused while the other is in the middle of its save.
+    KeyValueStore::Limits noWait;
+    noWait.LockWait = std::chrono::milliseconds(0);
+    KeyValueStore first(file_), second(file_, noWait);
+    fill(first, 'a');
+    fill(second, 'b');
+    bool refused = false;
+    first.SetSaveObserver([&](KeyValueStore::SaveStep step) {
+        if (step != KeyValueStore::SaveStep::ChunkWritten || refused) return;
+        try {
+            second.Save();
+        } catch (const IOException& e) {
+            refused = true;
+            EXPECT_THAT(e.what(), HasSubstr("another save of it held the lock"));
+        }
+    });
+    EXPECT_NO_THROW(first.Save());
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(holds('a'));
+
+    // One that waits saves once the other is done.
+    KeyValueStore patient(file_);
+    fill(patient, 'c');
+    std::thread waiting;
+    first.SetSaveObserver([&](KeyValueStore::SaveStep step) {
+        if (step == KeyValueStore::SaveStep::TempOpened && !waiting.joinable())
+            waiting = std::thread([&] { EXPECT_NO_THROW(patient.Save()); });
+    });
+    EXPECT_NO_THROW(first.Save());
+    waiting.join();
+    EXPECT_TRUE(holds('c'));
+    // No temporary file is left behind.
+    for (auto& entry : std::filesystem::directory_iterator(folder_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(KeyValueStoreTest, ConcurrentSetsGetsAndSavesKeepEveryValue) {
@@ -244,8 +476,7 @@ TEST_F(KeyValueStoreTest, TheMainStoreLivesInTheDataFolder) {
 TEST_F(KeyValueStoreTest, SavedRecordsRoundTripAsJsonDocuments) {
     using namespace StoreProbe;
     Register<ILocalData>();
-    Register<IPart>();
-    Json::RegisterRecord<Wheel>();
+    RecordProbe::RegisterParts();
     Json::RegisterRecord<Car>();
     Json::RegisterRecord<Garage>();
 
@@ -266,7 +497,7 @@ TEST_F(KeyValueStoreTest, SavedRecordsRoundTripAsJsonDocuments) {
 
     KeyValueStore store(file_);
     EXPECT_EQ(store.GetString("LD-Garage"),
-              R"({"cars":[{"name":"van","part":{"$type":"StoreProbe.Wheel","size":16}}]})");
+              R"({"cars":[{"name":"van","part":{"$type":"RecordProbe.Wheel","size":16}}]})");
     auto loaded = Json::DeserializeObject(store.GetString("LD-Garage"), TypeOf<Garage>());
     auto* back = static_cast<Garage*>(loaded.get());
     ASSERT_EQ(back->cars.size(), 1u);
@@ -341,8 +572,8 @@ TEST_F(KeyValueStoreTest, AKillAtAnyStepOfASaveLeavesTheOldOrTheNewContent) {
 
     // Stopped exactly at each step of a save: before the rename the old content is there,
     // from the rename on the new one.
-    const Step steps[] = {Step::TempOpened, Step::ChunkWritten, Step::TempSynced, Step::Renamed,
-                          Step::FolderSynced};
+    const Step steps[] = {Step::TempOpened, Step::ChunkWritten, Step::TempSynced,
+                          Step::BackupKept, Step::Renamed,      Step::FolderSynced};
     for (int save : {0, 1}) {
         for (Step step : steps) {
             SCOPED_TRACE("save " + std::to_string(save) + " step " + std::to_string(static_cast<int>(step)));

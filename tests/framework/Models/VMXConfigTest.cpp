@@ -1,6 +1,9 @@
 #include "framework/Models/VMXConfig.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "engine/Kernel/Container/DiContainer.h"
 #include "engine/Kernel/Errors.h"
@@ -133,6 +136,24 @@ TEST_F(VMXConfigTest, TheAssetIsBoundFromItsResource) {
     auto table = container->Resolve<VMXConfig>()->GetGameConfig<TableConfig>();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->version, 7);
+    container->Dispose();
+}
+
+TEST_F(VMXConfigTest, AnAssetNestedTooDeepStopsAtItsBindingWithAClearError) {
+    Engine::Testing::TempFolder resources;
+    std::filesystem::create_directories(resources / "GameConfigs");
+    Engine::Testing::TempFolder::Write(
+        resources / "GameConfigs" / "VMXConfig.json",
+        R"({"gameName":"Clinic","extra":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    Engine::Paths::SetResourcesPath(resources.Path());
+    auto container = Engine::DiContainer::Create();
+    try {
+        container->Bind<VMXConfig>().FromResource("GameConfigs/VMXConfig");
+        ADD_FAILURE() << "the binding was made";
+    } catch (const Engine::FormatException& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("Resource \"GameConfigs/VMXConfig\" is not a valid"));
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("nests deeper than"));
+    }
     container->Dispose();
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -134,10 +135,13 @@ protected:
     }
 
     // --- a start of the app --------------------------------------------------------------
-    std::string RemoteConfig() const {
+    static constexpr const char* kQuick = R"("requestTimeoutSeconds":0.5,"downloadTimeoutSeconds":1.5)";
+    // Small limits, which the packages of these tests keep to unless they mean not to.
+    std::string RemoteConfig(const std::string& timing = kQuick) const {
         return R"("currentBlueprintVersion":"1.0","isResourceMode":false,"fetchBlueprintUri":")" +
-               server.Url("/api/v1/projects/duskhollow-development/blueprints/{0}/info") +
-               R"(","requestTimeoutSeconds":0.5,"downloadTimeoutSeconds":1.5)";
+               server.Url("/api/v1/projects/duskhollow-development/blueprints/{0}/info") + R"(",)" + timing +
+               R"(,"maxInfoReplyBytes":4096,"maxPackageBytes":65536,"maxTableBytes":8192,)"
+               R"("maxUnpackedPackageBytes":32768)";
     }
 
     // `config`: the BlueprintConfig members of the kit configuration; none for no BlueprintConfig.
@@ -237,12 +241,12 @@ protected:
         for (int i = 0; i <= last; ++i) expected.emplace_back(i, Declared());
         return expected;
     }
-    // The messages of one kind that concern this file's tables or the package.
+    // The messages of one kind that concern this file's tables or the package (other test files
+    // register tables of their own, which every load reads too).
     std::vector<std::string> Ours(LogType type) const {
         std::vector<std::string> out;
         for (auto& m : log.Messages(type))
-            if (m.find("Pipeline") != std::string::npos || m.find("Blueprints_v") != std::string::npos ||
-                m.find("[BlueprintReader] Unable") != std::string::npos)
+            if (m.find("Pipeline") != std::string::npos || m.find("Blueprints_v") != std::string::npos)
                 out.push_back(m);
         return out;
     }
@@ -455,6 +459,17 @@ TEST_F(BlueprintLoadingTest, APackageOfUnknownSizeReportsNoFractionUntilItIsComp
 
 // Each fault of the info request or the package, with and without a good package from an
 // earlier start on the device.
+// What the table service publishes as the new package (with its right hash).
+enum class NewPackage {
+    Good,
+    NotAnArchive,
+    BadChecksum,
+    OneNameTwice,
+    EntryPastTheLimit,
+    PastTheUnpackedLimit,
+    TooLarge
+};
+
 struct FaultCase {
     std::string name;
     Fault infoFault = Fault::None;
@@ -463,7 +478,38 @@ struct FaultCase {
     bool wrongHash = false;
     std::string logged;  // in an exception entry
     bool previous = false;
+    NewPackage package = NewPackage::Good;
 };
+
+// The bytes of the new package, made in `folder`.
+std::string PackageBytes(NewPackage kind, const std::filesystem::path& folder) {
+    PackageEntries entries = PackageV2();
+    switch (kind) {
+        case NewPackage::Good:
+            break;
+        case NewPackage::NotAnArchive:
+            return "these bytes are not a zip archive";
+        case NewPackage::BadChecksum: {
+            const std::string noise = Engine::Testing::SeededBytes(4000, 12345);
+            entries.emplace_back("PipelineNoise.csv", noise);
+            return Engine::Testing::Damage(BuildPackage(folder / "v2.zip", entries), noise);
+        }
+        case NewPackage::OneNameTwice:
+            entries.emplace_back("x/PipelineFruit.csv", "Id,Price\nb,2\n");
+            break;
+        case NewPackage::EntryPastTheLimit:
+            entries.emplace_back("readme.txt", std::string(10000, 'n'));
+            break;
+        case NewPackage::PastTheUnpackedLimit:
+            for (int i = 0; i < 5; ++i)
+                entries.emplace_back("filler" + std::to_string(i) + ".txt", std::string(8000, 'f'));
+            break;
+        case NewPackage::TooLarge:
+            entries.emplace_back("noise.bin", Engine::Testing::SeededBytes(70000, 7));
+            break;
+    }
+    return BuildPackage(folder / "v2.zip", entries);
+}
 
 std::vector<FaultCase> FaultCases() {
     std::vector<FaultCase> faults = {
@@ -476,7 +522,36 @@ std::vector<FaultCase> FaultCases() {
         {"PackageNoReply", Fault::None, "", Fault::Hang, false, "timed out"},
         {"PackageCutShort", Fault::None, "", Fault::Truncated, false, "HttpRequestException"},
         {"PackageWrongHash", Fault::None, "", Fault::None, true, "does not match its hash"},
+        {"InfoTooLarge", Fault::None,
+         nlohmann::json{{"data",
+                         {{"blueprint", {{"Version", "1.0"}, {"Hash", "AB"}, {"Url", "http://127.0.0.1/p"}}},
+                          {"padding", std::string(5000, 'p')}}}}
+             .dump(),
+         Fault::None, false, "the reply is larger than the limit of 4096 bytes"},
     };
+    // Packages that match their hash but are no good: refused before they replace anything.
+    const std::pair<const char*, NewPackage> refused[] = {
+        {"PackageNotAnArchive", NewPackage::NotAnArchive},
+        {"PackageWithABadChecksum", NewPackage::BadChecksum},
+        {"PackageWithOneNameTwice", NewPackage::OneNameTwice},
+        {"PackageWithAnEntryPastTheLimit", NewPackage::EntryPastTheLimit},
+        {"PackagePastTheUnpackedLimit", NewPackage::PastTheUnpackedLimit},
+        {"PackageTooLargeToDownload", NewPackage::TooLarge},
+    };
+    const std::map<NewPackage, std::string> why = {
+        {NewPackage::NotAnArchive, "Cannot read the blueprint package"},
+        {NewPackage::BadChecksum, "Cannot read the blueprint package"},
+        {NewPackage::OneNameTwice, "DuplicateKeyException"},
+        {NewPackage::EntryPastTheLimit,
+         "entry readme.txt unpacks to 10000 bytes, more than the limit of 8192"},
+        {NewPackage::PastTheUnpackedLimit, "its entries unpack to more than the limit of 32768 bytes"},
+        {NewPackage::TooLarge, "the reply is larger than the limit of 65536 bytes"},
+    };
+    for (const auto& [name, kind] : refused) {
+        FaultCase c{name, Fault::None, "", Fault::None, false, why.at(kind)};
+        c.package = kind;
+        faults.push_back(c);
+    }
     std::vector<FaultCase> cases;
     for (bool previous : {true, false}) {
         for (FaultCase c : faults) {
@@ -506,7 +581,7 @@ TEST_P(BlueprintFault, EndsWithTheBestCopyAtHandAndSaysWhy) {
         previousInfo = SavedInfo();
         log.Clear();
     }
-    const std::string v2 = BuildPackage(folder / "v2.zip", PackageV2());
+    const std::string v2 = PackageBytes(c.package, folder.Path());
     PublishBytes(v2, c.packageFault, c.wrongHash ? "0123456789ABCDEF0123456789ABCDEF" : "");
     if (c.infoFault != Fault::None || !c.infoBody.empty())
         PublishInfo(c.infoBody.empty() ? "x" : c.infoBody, c.infoFault);
@@ -530,7 +605,7 @@ TEST_P(BlueprintFault, EndsWithTheBestCopyAtHandAndSaysWhy) {
         EXPECT_TRUE(DataFiles().empty());
         EXPECT_EQ(SavedInfo().value("Hash", ""), "");
     }
-    if (c.packageFault != Fault::None || c.wrongHash) {
+    if (c.packageFault != Fault::None || c.wrongHash || c.package != NewPackage::Good) {
         EXPECT_TRUE(log.Contains(LogType::Error, "[BlueprintReader] Unable to download blueprint from " +
                                                      server.Url(kPackagePath)));
     }
@@ -539,32 +614,112 @@ TEST_P(BlueprintFault, EndsWithTheBestCopyAtHandAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(Faults, BlueprintFault, ::testing::ValuesIn(FaultCases()),
                          [](const auto& param) { return param.param.name; });
 
-TEST_F(BlueprintLoadingTest, AnUnreadablePackageIsReportedAndTheTablesComeFromResources) {
+// A package on the device that no longer reads (damaged on disk, or from before the limits) while
+// the saved info says it is current: reported, and the tables come from the resource folder.
+TEST_F(BlueprintLoadingTest, APackageAtHandThatCannotBeReadIsReportedAndTheTablesComeFromResources) {
     struct Case {
         const char* name;
         std::string bytes;
         const char* logged;
     };
+    PackageEntries pastTheLimit = PackageV1();
+    pastTheLimit.emplace_back("readme.txt", std::string(10000, 'n'));
     const Case cases[] = {
         {"NotAnArchive", "these bytes are not a zip archive", "IOException"},
         {"OneNameTwice",
          BuildPackage(folder / "twice.zip",
                       {{"PipelineFruit.csv", "Id,Price\na,1\n"}, {"x/PipelineFruit.csv", "Id,Price\nb,2\n"}}),
          "DuplicateKeyException"},
+        {"PastTheLimits", BuildPackage(folder / "large.zip", pastTheLimit), "is refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        Stop();
         log.Clear();
-        std::filesystem::remove(PackageFile());
-        PublishBytes(c.bytes);
+        const Published at = PublishBytes(c.bytes);
+        std::filesystem::create_directories(PackageFile().parent_path());
+        TempFolder::Write(PackageFile(), c.bytes);
+        {
+            Engine::KeyValueStore saved(folder / "data" / "prefs.json");
+            saved.SetString(
+                "LD-BlueprintInfoData",
+                nlohmann::json{{"Version", "1.0"}, {"Hash", at.hash}, {"Url", server.Url(kPackagePath)}}
+                    .dump());
+            saved.Save();
+        }
         StartRemote();
         Load();
+        EXPECT_EQ(server.Requests(kPackagePath), 0);
         EXPECT_EQ(succeeded, 1);
         EXPECT_EQ(ApplePrice(), 1);
         EXPECT_TRUE(log.Contains(
             LogType::Error,
             "[BlueprintReader] Unable to read " + PackageFile().string() + ", continue load from resource"));
         EXPECT_TRUE(log.Contains(LogType::Exception, c.logged));
+    }
+}
+
+TEST_F(BlueprintLoadingTest, PartialFilesOfKilledDownloadsAreRemovedWhenALoadStarts) {
+    Publish(PackageV1());
+    std::filesystem::create_directories(folder / "data");
+    // As a download names its temporary file: "<package>.XXXXXX.part".
+    for (const char* partial : {"Blueprints_v1.0.zip.a1B2c3.part", "Blueprints_v1.0.zip.ZZZZZZ.part",
+                                "Blueprints_v0.9.zip.x0y1z2.part"})
+        TempFolder::Write(folder / "data" / partial, "half a package");
+    // Not the temporary file of a package download.
+    const std::vector<std::string> others = {"Blueprints_v1.0.zip.a1B2c3.partial", "Blueprints_v1.0.zip.part",
+                                             "notes.txt.a1B2c3.part"};
+    for (const auto& other : others) TempFolder::Write(folder / "data" / other, "someone else's");
+
+    StartRemote();
+    Load();
+    EXPECT_EQ(ApplePrice(), 10);
+    std::vector<std::string> expected = others;
+    expected.push_back("Blueprints_v1.0.zip");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(DataFiles(), expected);
+}
+
+// A server that keeps sending a little at a time cannot hold the load back past the remote step's
+// deadline: the package at hand is read.
+TEST_F(BlueprintLoadingTest, ASlowServerCannotHoldTheLoadPastTheRemoteDeadline) {
+    struct Case {
+        const char* name;
+        bool infoDrips;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"InfoDrips", true, "timed out"},
+        {"PackageDrips", false, "within the remote deadline of 3 s"},
+    };
+    const std::string slow =
+        R"("requestTimeoutSeconds":120,"downloadTimeoutSeconds":600,"remoteDeadlineSeconds":3)";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stop();
+        std::filesystem::remove_all(folder / "data");
+        Publish(PackageV1());
+        StartRemote();
+        Load();
+        ASSERT_EQ(ApplePrice(), 10);
+        log.Clear();
+
+        const Published v2 = Publish(PackageV2(), c.infoDrips ? Fault::None : Fault::Drip);
+        // Either reply would take far longer than the deadline (two bytes a tenth of a second).
+        if (c.infoDrips) {
+            nlohmann::json info = nlohmann::json::parse(InfoBody(v2.hash, server.Url(kPackagePath)));
+            info["padding"] = std::string(300, 'p');
+            PublishInfo(info.dump(), Fault::Drip);
+        }
+        Start(RemoteConfig(slow));
+        Load();
+        EXPECT_EQ(succeeded, 1);
+        EXPECT_EQ(ApplePrice(), 10);
+        EXPECT_EQ(DataFiles(), std::vector<std::string>{"Blueprints_v1.0.zip"});
+        bool logged = false;
+        for (auto& m : log.Messages()) logged |= m.find(c.logged) != std::string::npos;
+        EXPECT_TRUE(logged) << "nothing logged with '" << c.logged << "' in "
+                            << ::testing::PrintToString(log.Messages());
     }
 }
 
@@ -608,15 +763,16 @@ TEST_F(BlueprintLoadingTest, TheInstallerBindsInItsOrderAndTablesExistAtStart) {
     EXPECT_EQ(lines[lines.size() - 1], "Declare ReadBlueprintProgressSignal");
     // Every table of the registry, in its order, made when installing ended.
     std::vector<std::string> tables(lines.begin() + 5, lines.end() - 3);
-    EXPECT_EQ(static_cast<int>(tables.size()), Declared());
-    auto at = [&](const std::string& name) {
-        return std::find(tables.begin(), tables.end(),
-                         "Bind " + name + " to " + name + " as cached, non-lazy") -
-               tables.begin();
-    };
-    EXPECT_LT(at("FruitBlueprint"), at("LevelBlueprint"));
-    EXPECT_LT(at("LevelBlueprint"), at("ServerBlueprint"));
-    EXPECT_LT(at("ServerBlueprint"), static_cast<long>(tables.size()));
+    std::vector<std::string> registered;
+    for (Engine::Type type : Engine::TypeRegistry::Instance().ConcreteSubtypesOf(
+             Engine::TypeOf<BlueprintReader::IGenericBlueprintReader>()))
+        registered.push_back("Bind " + type->Name() + " to " + type->Name() + " as cached, non-lazy");
+    EXPECT_EQ(tables, registered);
+    for (const char* probe : {"FruitBlueprint", "LevelBlueprint", "ServerBlueprint"})
+        EXPECT_NE(std::find(tables.begin(), tables.end(),
+                            "Bind " + std::string(probe) + " to " + probe + " as cached, non-lazy"),
+                  tables.end())
+            << probe;
 
     EXPECT_TRUE(container->Resolve<BlueprintConfig>()->IsResourceMode());
 }

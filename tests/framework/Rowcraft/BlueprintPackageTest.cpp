@@ -1,9 +1,14 @@
 // The table package's texts and the table service's info reply, from outside input.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
 
 #include "engine/Kernel/Errors.h"
 #include "framework/Rowcraft/APIHandler/BlueprintPackage.h"
 #include "framework/Rowcraft/APIHandler/FetchBlueprintInfo.h"
+#include "framework/Rowcraft/BlueprintReader/BlueprintErrors.h"
 #include "tests/framework/Rowcraft/PackageBuilder.h"
 #include "tests/support/TempFolder.h"
 
@@ -47,20 +52,76 @@ TEST(BlueprintPackageTest, BadPackagesFailWithTheirReason) {
     TempFolder::Write(folder / "garbage.zip", "this is not an archive");
     EXPECT_THROW(BlueprintPackage::ReadTableTexts(folder / "garbage.zip", ".csv"), Engine::IOException);
 
-    // A damaged entry fails its checksum instead of giving damaged text. Seeded bytes that do not
-    // compress, so that the entry's data shows as it is in the archive.
-    std::string content;
-    uint32_t state = 12345;
-    for (int i = 0; i < 4000; ++i) {
-        state = state * 1664525u + 1013904223u;
-        content += static_cast<char>(state >> 24);
-    }
-    std::string bytes = BuildPackage(folder / "damaged.zip", {{"Level.csv", content}});
-    const size_t at = bytes.find(content.substr(1000, 32));
-    ASSERT_NE(at, std::string::npos);
-    bytes[at] = static_cast<char>(bytes[at] ^ 0x55);
-    TempFolder::Write(folder / "damaged.zip", bytes);
+    // A damaged entry fails its checksum instead of giving damaged text.
+    const std::string content = Engine::Testing::SeededBytes(4000, 12345);
+    TempFolder::Write(
+        folder / "damaged.zip",
+        Engine::Testing::Damage(BuildPackage(folder / "damaged.zip", {{"Level.csv", content}}), content));
     EXPECT_THROW(BlueprintPackage::ReadTableTexts(folder / "damaged.zip", ".csv"), Engine::IOException);
+    EXPECT_THROW(BlueprintPackage::Verify(folder / "damaged.zip", ".csv"), Engine::IOException);
+    EXPECT_THROW(BlueprintPackage::Verify(folder / "missing.zip", ".csv"), Engine::IOException);
+}
+
+TEST(BlueprintPackageTest, OnlyTheNamedTablesAreReadAndVerifyingReadsThemAll) {
+    TempFolder folder;
+    const auto archive = folder / "Blueprints_v1.zip";
+    const std::string noise = Engine::Testing::SeededBytes(4000, 99);
+    TempFolder::Write(archive, Engine::Testing::Damage(BuildPackage(archive, {{"Level.csv", "a,b\n"},
+                                                                              {"tables/Item.csv", "Id\n"},
+                                                                              {"Unused.csv", noise}}),
+                                                       noise));
+    EXPECT_EQ(
+        BlueprintPackage::ReadTableTexts(archive, ".csv", {}, std::set<std::string>{"Item.csv", "Gone.csv"}),
+        (RawBlueprintMap{{"Item.csv", "Id\n"}}));
+    EXPECT_THROW(BlueprintPackage::ReadTableTexts(archive, ".csv"), Engine::IOException);
+    EXPECT_THROW(BlueprintPackage::Verify(archive, ".csv"), Engine::IOException);
+}
+
+// The limits hold for every entry, read or not: a package past them is no table package.
+TEST(BlueprintPackageTest, APackagePastTheLimitsIsRefusedBeforeAnythingIsRead) {
+    TempFolder folder;
+    BlueprintPackage::PackageLimits limits;
+    limits.MaxEntryBytes = 1000;
+    limits.MaxTotalBytes = 2500;
+    struct Case {
+        const char* name;
+        Engine::Testing::PackageEntries entries;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an entry no table reads",
+         {{"Level.csv", "a\n"}, {"notes.txt", std::string(1001, 'n')}},
+         "entry notes.txt unpacks to 1001 bytes, more than the limit of 1000"},
+        {"a table", {{"Level.csv", std::string(1001, 'l')}}, "entry Level.csv unpacks to 1001 bytes"},
+        {"all together",
+         {{"Level.csv", std::string(900, 'a')},
+          {"Item.csv", std::string(900, 'b')},
+          {"x.txt", std::string(900, 'c')}},
+         "its entries unpack to more than the limit of 2500 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto archive = folder / "package.zip";
+        BuildPackage(archive, c.entries);
+        for (auto check :
+             {std::function<void()>([&] { BlueprintPackage::Verify(archive, ".csv", limits); }),
+              std::function<void()>([&] { BlueprintPackage::ReadTableTexts(archive, ".csv", limits); }),
+              std::function<void()>([&] {
+                  BlueprintPackage::ReadTableTexts(archive, ".csv", limits,
+                                                   std::set<std::string>{"Level.csv"});
+              })}) {
+            try {
+                check();
+                ADD_FAILURE() << "not refused";
+            } catch (const BlueprintReader::InvalidDataException& e) {
+                EXPECT_THAT(e.what(), ::testing::HasSubstr(c.reason));
+            }
+        }
+    }
+    // Within them it reads.
+    BuildPackage(folder / "package.zip", {{"Level.csv", std::string(1000, 'l')}});
+    EXPECT_EQ(BlueprintPackage::ReadTableTexts(folder / "package.zip", ".csv", limits).at("Level.csv").size(),
+              1000u);
 }
 
 struct ReplyCase {

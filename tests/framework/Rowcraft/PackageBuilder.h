@@ -2,6 +2,7 @@
 // Table packages for tests: zip archives built with libzip from (entry name, bytes) pairs.
 #include <zip.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,26 @@ inline std::string BuildPackage(const std::filesystem::path& file, const Package
         throw std::runtime_error("zip_close failed");
     }
     return TempFolder::Read(file);
+}
+
+// Seeded bytes that do not compress, so that an entry's data shows in the archive as it is.
+inline std::string SeededBytes(size_t size, uint32_t seed) {
+    std::string bytes;
+    uint32_t state = seed;
+    for (size_t i = 0; i < size; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes += static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+// The archive with one byte of `content` (an entry's data of at least 1032 bytes) flipped, so that
+// the entry fails its checksum.
+inline std::string Damage(std::string archive, const std::string& content) {
+    const size_t at = archive.find(content.substr(1000, 32));
+    if (at == std::string::npos) throw std::runtime_error("the entry's data is not in the archive");
+    archive[at] = static_cast<char>(archive[at] ^ 0x55);
+    return archive;
 }
 
 }  // namespace Engine::Testing

@@ -77,13 +77,8 @@ void ScreenManager::OnDestroy() {
 }
 
 bool ScreenManager::IsPopup(const IScreenPresenter& presenter) {
-    auto [address, type] =
-        Grundwerk::Scripts::Utilities::Extension::ReflectionUtils::detail::MostDerived(presenter);
-    static_cast<void>(address);
-    // Any specialisation of the popup base stands for its generic definition.
-    return TypeExtension::IsSubclassOfRawGeneric(
-        type,
-        Engine::TypeOf<BaseScreen::Presenter::BasePopupPresenter<CommonScreen::NotificationPopupUIView>>());
+    // Asked of the object: a popup's registration may omit its bases, its class cannot.
+    return dynamic_cast<const BaseScreen::Presenter::PopupPresenterKind*>(&presenter) != nullptr;
 }
 
 bool ScreenManager::IsOverlay(const IScreenPresenter& presenter) {

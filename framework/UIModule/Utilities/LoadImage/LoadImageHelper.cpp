@@ -1,5 +1,6 @@
 #include "framework/UIModule/Utilities/LoadImage/LoadImageHelper.h"
 
+#include <cstdint>
 #include <exception>
 #include <unordered_map>
 #include <utility>
@@ -45,13 +46,16 @@ struct LoadImageState {
     struct Download {
         Task<DownloadResult> task;
     };
-    // A widget whose picture is on its way (or failed): what it looked like before, and its
-    // spinner. A later load of the same widget reuses both instead of stacking spinners.
+    // A widget whose picture is on its way (or failed): what it looked like before, its spinner,
+    // and its latest request, the one that decides what it shows. A later load of the same widget
+    // reuses the look and the spinner instead of stacking spinners.
     struct WidgetLoad {
         bool preserveAspect = false;
         float alpha = 1.0f;
         Task<Handle<Engine::GameObject>> spinner;
         bool spinnerRecycled = false;
+        bool ended = false;
+        uint64_t request = 0;
     };
 
     std::shared_ptr<AssetLibrary::IGameAssets> gameAssets;
@@ -64,6 +68,9 @@ struct LoadImageState {
     std::unordered_map<std::string, TexturePtr> textureCache;
     std::unordered_map<std::string, std::shared_ptr<const Download>> DownloadingOperation;
     std::unordered_map<Handle<Image>, std::shared_ptr<WidgetLoad>> widgetLoads;
+    // The fade-in of each widget's last picture.
+    std::unordered_map<Handle<Image>, Engine::Tween> fades;
+    uint64_t requests = 0;
 
     void Forget(const std::string& url, const std::shared_ptr<const Download>& download) {
         auto it = DownloadingOperation.find(url);
@@ -71,14 +78,28 @@ struct LoadImageState {
     }
     void PruneWidgets() {
         std::erase_if(widgetLoads, [](const auto& entry) { return !entry.first.Get(); });
+        std::erase_if(fades,
+                      [](const auto& entry) { return !entry.first.Get() || !entry.second.IsActive(); });
     }
-    // Takes the spinner back (once) and forgets the widget's load when it is still this one.
+    // A fade still running ends at its alpha now: what a new request records is the widget's own look.
+    void SettleFade(const Handle<Image>& image) {
+        auto it = fades.find(image);
+        if (it == fades.end()) return;
+        Engine::Tween fade = it->second;
+        fades.erase(it);
+        fade.Kill(true);
+    }
+    // Takes the spinner back, once, when it has arrived.
+    void RecycleSpinner(WidgetLoad& load) {
+        if (load.spinnerRecycled || !load.spinner.IsCompletedSuccessfully()) return;
+        load.spinnerRecycled = true;
+        if (Engine::GameObject* spinner = load.spinner.Result().Get()) objectPoolManager->Recycle(*spinner);
+    }
+    // The widget's load is over: its spinner goes back (now, or when it arrives) and the widget
+    // is forgotten when this is still its load.
     void EndWidgetLoad(const Handle<Image>& image, const std::shared_ptr<WidgetLoad>& load) {
-        if (!load->spinnerRecycled && load->spinner.IsCompletedSuccessfully()) {
-            load->spinnerRecycled = true;
-            if (Engine::GameObject* spinner = load->spinner.Result().Get())
-                objectPoolManager->Recycle(*spinner);
-        }
+        load->ended = true;
+        RecycleSpinner(*load);
         auto it = widgetLoads.find(image);
         if (it != widgetLoads.end() && it->second == load) widgetLoads.erase(it);
     }
@@ -163,17 +184,22 @@ Task<SpritePtr> LoadSprite(StatePtr state, std::string url) {
     return DownloadSpriteInternal(std::move(state), std::move(url));
 }
 
+// The widget's latest request wins: an earlier one whose picture arrives later leaves the widget
+// alone. Widgets asking for a URL that is downloading share its one request.
 Task<> LoadIntoWidget(StatePtr state, Handle<Image> target, std::string url,
                       std::function<void(Image*)> onLoadingIconLoaded) {
     using WidgetLoad = State::WidgetLoad;
     state->PruneWidgets();
     Image* image = target.Get();
+    if (!image) co_return;
+    state->SettleFade(target);
     const auto pending = state->widgetLoads.find(target);
     std::shared_ptr<WidgetLoad> load = pending == state->widgetLoads.end() ? nullptr : pending->second;
+    const uint64_t request = ++state->requests;
 
     if (auto cached = state->spriteCache.find(url); cached != state->spriteCache.end()) {
-        // Left over from a failed load of this widget: put its look back before showing.
-        if (load && load->spinner.IsCompleted()) {
+        // An earlier load of this widget (under way or failed) gives way: its look comes back.
+        if (load) {
             state->EndWidgetLoad(target, load);
             image->SetPreserveAspect(load->preserveAspect);
             image->SetAlpha(load->alpha);
@@ -181,7 +207,6 @@ Task<> LoadIntoWidget(StatePtr state, Handle<Image> target, std::string url,
         image->SetSprite(cached->second);
         co_return;
     }
-    if (state->DownloadingOperation.count(url)) co_return;
 
     Task<SpritePtr> sprite = DownloadSpriteInternal(state, url);
     if (!load) {
@@ -194,6 +219,9 @@ Task<> LoadIntoWidget(StatePtr state, Handle<Image> target, std::string url,
         load->spinner = state->objectPoolManager->Spawn(state->iconLoadingAssetPath, &image->GetTransform());
         state->widgetLoads[target] = load;
     }
+    load->request = request;
+    auto superseded = [&] { return load->ended || load->request != request; };
+
     Handle<Engine::GameObject> spinner;
     try {
         spinner = co_await load->spinner;
@@ -201,17 +229,19 @@ Task<> LoadIntoWidget(StatePtr state, Handle<Image> target, std::string url,
         // The spinner is decoration: the picture still comes without it.
         state->logger->Exception(e);
     }
+    if (load->ended) state->RecycleSpinner(*load);
+    if (superseded()) co_return;
     if (onLoadingIconLoaded && spinner.Get())
         onLoadingIconLoaded(spinner->GetComponentInChildren<Image>(true));
 
     SpritePtr arrived = co_await sprite;
-    if (!arrived) co_return;
+    if (!arrived || superseded()) co_return;
     image = target.Get();
     if (!image) co_return;
     state->EndWidgetLoad(target, load);
     image->SetPreserveAspect(load->preserveAspect);
     image->SetSprite(arrived);
-    Engine::Tweens::Fade(*image, load->alpha, LoadImageHelper::kFadeSeconds);
+    state->fades[target] = Engine::Tweens::Fade(*image, load->alpha, LoadImageHelper::kFadeSeconds);
 }
 
 }  // namespace

@@ -57,12 +57,14 @@ public:
     // "None_Texture" sprite (null when that fails too).
     Engine::Task<Engine::SpritePtr> LoadLocalSprite(std::string key);
 
-    // Shows the picture at `url` in `image`. Cached: set at once. Downloading already (for
-    // another widget): nothing. Otherwise the image turns transparent (preserve-aspect on), a
-    // spinner from the pools is placed under it and handed to `onLoadingIconLoaded` (its image),
-    // and when the picture arrives the spinner goes back to its pool, preserve-aspect is restored
-    // and the picture fades in to the image's former alpha. When no picture arrives, the spinner
-    // stays and the image stays transparent until a later call for the image succeeds.
+    // Shows the picture at `url` in `image`. Cached: set at once. Otherwise the image turns
+    // transparent (preserve-aspect on), a spinner from the pools is placed under it and handed to
+    // `onLoadingIconLoaded` (its image), and when the picture arrives (through the one request
+    // for the URL, also when another widget started it) the spinner goes back to its pool,
+    // preserve-aspect is restored and the picture fades in to the image's former alpha. When no
+    // picture arrives, the spinner stays and the image stays transparent until a later call for
+    // the image succeeds. The latest call for an image decides what it shows: a picture asked
+    // for earlier that arrives later leaves it alone (a recycled cell shows its new item).
     Engine::Task<> LoadSpriteFromUrl(
         Engine::UI::Image& image, std::string url,
         std::function<void(Engine::UI::Image* loadingIcon)> onLoadingIconLoaded = {});

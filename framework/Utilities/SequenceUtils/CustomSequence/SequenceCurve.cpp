@@ -3,6 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Kernel/FrameLoop.h"
+#include "engine/UI/Text.h"
+#include "engine/Runtime/Runtime.h"
+
 namespace Grundwerk::Scripts::Utilities::SequenceUtils::CustomSequence::detail {
 
 double LinearProgress(double elapsed, double duration) {
@@ -28,6 +32,17 @@ int RoundToInt(float value) {
     if (rounded >= static_cast<double>(std::numeric_limits<int>::max()))
         return std::numeric_limits<int>::max();
     return static_cast<int>(rounded);
+}
+
+CounterFrame CountOnLabel(const Engine::ClipFrame& frame, SequenceCurve type, float& curve, float start,
+                          float end) {
+    auto* label = dynamic_cast<Engine::UI::Text*>(frame.binding);
+    if (!label) return {};
+    curve = CurveAt(frame, curve);
+    const double halfFrame = Engine::Runtime::Current().Loop().Delta(Engine::TimeKind::Scaled) * 0.5;
+    const auto progress =
+        static_cast<float>(Progress(type, curve, frame.localTime + halfFrame, frame.duration));
+    return {label, start + (end - start) * progress};
 }
 
 float RoundTo3Decimals(float value) {

@@ -7,6 +7,10 @@
 
 #include "engine/Sequence/SequenceBehaviour.h"
 
+namespace Engine::UI {
+class Text;
+}
+
 namespace Grundwerk::Scripts::Utilities::SequenceUtils::CustomSequence {
 
 // Linear: progress follows the clip's local time. Custom: progress is the behaviour's `curve`,
@@ -26,6 +30,16 @@ double Progress(SequenceCurve type, float curve, double elapsed, double duration
 int RoundToInt(float value);
 // Rounded to 3 decimals, ties to even (values too large for decimals stay as they are).
 float RoundTo3Decimals(float value);
+
+// One frame of a text counter: the label the clip is bound to, and the value from `start` to
+// `end` at the clip's progress, half a frame ahead ((t + dt / 2) / d for Linear), in float
+// arithmetic. No label (and `curve` untouched) when the clip is bound to anything else.
+struct CounterFrame {
+    Engine::UI::Text* label = nullptr;
+    float value = 0.0f;
+};
+CounterFrame CountOnLabel(const Engine::ClipFrame& frame, SequenceCurve type, float& curve, float start,
+                          float end);
 
 }  // namespace detail
 

@@ -87,6 +87,11 @@ class ToastOverlay final : public Probe<BasePopupPresenter<OverlayView>> {
 public:
     using Probe::Probe;
 };
+// Registered without its bases: still a popup.
+class UndescribedPopup final : public Probe<BasePopupPresenter<PopupView>> {
+public:
+    using Probe::Probe;
+};
 // Its view asset is listed but its file is not there (until a test writes it).
 class BrokenPresenter final : public Probe<BaseScreenPresenter<HomeView>> {
 public:
@@ -109,6 +114,7 @@ inline void RegisterTestTypes() {
         PopupInfoAttribute("UIPopup"));
     Engine::RegisterInjectable<TakeoverPopup>().Base<BasePopupPresenter<PopupView>>().Attr(
         PopupInfoAttribute("UIPopup"));
+    Engine::RegisterInjectable<UndescribedPopup>().Attr(PopupInfoAttribute("UIPopup"));
     Engine::RegisterInjectable<ToastOverlay>().Base<BasePopupPresenter<OverlayView>>().Attr(
         PopupInfoAttribute("UIOverlay", false, false, true));
     Engine::RegisterInjectable<BrokenPresenter>().Base<BaseScreenPresenter<HomeView>>().Attr(

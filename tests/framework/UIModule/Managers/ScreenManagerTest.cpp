@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "engine/Scene/Input.h"
 #include "framework/UIModule/CommonScreen/NotificationPopupPresenter.h"
 #include "framework/UIModule/ScreenFlow/Managers/BaseSceneInstaller.h"
@@ -90,23 +93,35 @@ TEST_F(ScreenManagerTest, ClosingAScreenReopensTheHiddenOneBelowWithItsData) {
 }
 
 TEST_F(ScreenManagerTest, APopupLeavesTheScreenVisibleAndClosingItMakesTheScreenCurrentAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<IScreenPresenter>()> open;
+    };
+    const Case cases[] = {
+        {"a popup registered with its bases", [this] { return Open<RewardPopup>(); }},
+        {"a popup registered without its bases", [this] { return Open<UndescribedPopup>(); }},
+    };
     auto home = Open<HomePresenter>();
     OpenCounter homeOpens(home->ViewOf());
-    auto popup = Open<RewardPopup>();
-    ASSERT_TRUE(popup);
-    EXPECT_EQ(home->GetScreenStatus(), ScreenStatus::Opened);
-    EXPECT_EQ(home->overlaps, 1);
-    EXPECT_EQ(Current(), popup.get());
-    EXPECT_EQ(ParentOf(*popup), show) << "a popup that is not an overlay goes under the show root";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int overlaps = home->overlaps;
+        auto popup = c.open();
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(home->GetScreenStatus(), ScreenStatus::Opened);
+        EXPECT_EQ(home->overlaps, overlaps + 1);
+        EXPECT_EQ(Current(), popup.get());
+        EXPECT_EQ(ParentOf(*popup), show) << "a popup that is not an overlay goes under the show root";
 
-    const int binds = home->binds;
-    Finish(manager->CloseCurrentScreen());
-    EXPECT_EQ(Current(), home.get());
-    EXPECT_THAT(Stack(), ElementsAre(home.get()));
-    EXPECT_EQ(home->binds, binds) << "no new bind";
-    Step(2);
-    EXPECT_EQ(homeOpens.opens, 0) << "no open sequence again";
-    EXPECT_EQ(ParentOf(*popup), closed);
+        const int binds = home->binds;
+        Finish(manager->CloseCurrentScreen());
+        EXPECT_EQ(Current(), home.get());
+        EXPECT_THAT(Stack(), ElementsAre(home.get()));
+        EXPECT_EQ(home->binds, binds) << "no new bind";
+        Step(2);
+        EXPECT_EQ(homeOpens.opens, 0) << "no open sequence again";
+        EXPECT_EQ(ParentOf(*popup), closed);
+    }
 }
 
 TEST_F(ScreenManagerTest, OverlayPopupsGoUnderTheOverlayRoot) {

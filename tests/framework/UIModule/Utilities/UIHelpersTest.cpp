@@ -174,6 +174,8 @@ class HomeScreen final : public ScreenFlow::BaseScreen::Presenter::BaseScreenPre
 public:
     using BaseScreenPresenter::BaseScreenPresenter;
     Engine::Task<> BindData() override { return Engine::CompletedTask(); }
+    void Initialize() override { ++initializations; }
+    int initializations = 0;
 };
 
 class ManualScreenTest : public Engine::Testing::RuntimeFixture {
@@ -216,6 +218,7 @@ TEST_F(ManualScreenTest, TheScreenIsMadeWhenTheSceneStartsAndAnnouncedForManualB
         EXPECT_EQ(received[0].IncludingBindData, c.autoBindData);
         const std::shared_ptr<HomeScreen> screen = scene->Resolve<HomeScreen>();
         EXPECT_EQ(received[0].ScreenPresenter.get(), screen.get());
+        EXPECT_EQ(screen->initializations, 1) << "initialised as the screens the manager makes";
         EXPECT_EQ(scene->Resolve<HomeScreen>(), screen) << "one instance";
         EXPECT_EQ(received.size(), 1u);
         scene->Dispose();

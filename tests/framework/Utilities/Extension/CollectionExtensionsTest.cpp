@@ -88,7 +88,8 @@ TEST(CollectionDefaultsTest, DequeueIntoList) {
     EXPECT_TRUE(QueueExtensions::DequeueIntoList(queue, 0).empty());
     EXPECT_EQ(queue.size(), 1u);
     EXPECT_THROW(QueueExtensions::DequeueIntoList(queue, 2), Engine::InvalidOperationException);
-    EXPECT_TRUE(queue.empty()) << "items taken before the failure stay taken";
+    ASSERT_EQ(queue.size(), 1u) << "a request for more than is queued takes nothing";
+    EXPECT_EQ(queue.front(), 3);
 }
 
 using CollectionChoiceTest = Testing::RandomFixture;

@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <forward_list>
+#include <functional>
 #include <list>
 #include <map>
 #include <numeric>
 #include <ranges>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Kernel/Log.h"
+#include "framework/Utilities/Extension/Dictionary.h"
 #include "tests/framework/Utilities/Extension/Probe.h"
 
 namespace Grundwerk::Scripts::Utilities::Extension {
@@ -84,6 +89,107 @@ TEST(SequenceTest, ChangingASizedContainerDuringAWalkFailsWithInvalidOperation) 
         FAIL();
     } catch (const Engine::InvalidOperationException& e) {
         EXPECT_STREQ(e.what(), "Collection was modified; enumeration operation may not execute.");
+    }
+}
+
+// A change that keeps the size, the current element erased among them: the next advance fails,
+// and the walk never steps on what the change freed.
+template <class C, class F>
+void ExpectTheChangeAfterTheFirstItemFails(C container, F change) {
+    int seen = 0;
+    try {
+        for ([[maybe_unused]] const auto& item : AsSequence(container))
+            if (++seen == 1) change(container);
+        ADD_FAILURE() << "the walk ended without noticing the change";
+    } catch (const Engine::InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), SequenceErrors::kCollectionModified);
+    }
+    EXPECT_EQ(seen, 1);
+}
+
+TEST(SequenceTest, AnyChangeOfAWalkedContainerFailsTheNextAdvance) {
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"list: the front out, one more at the back",
+         [] {
+             ExpectTheChangeAfterTheFirstItemFails(std::list<int>{1, 2, 3}, [](auto& c) {
+                 c.pop_front();
+                 c.push_back(9);
+             });
+         }},
+        {"list: a later item replaced",
+         [] {
+             ExpectTheChangeAfterTheFirstItemFails(std::list<int>{1, 2, 3}, [](auto& c) {
+                 c.pop_back();
+                 c.push_back(9);
+             });
+         }},
+        {"forward list: the front replaced",
+         [] {
+             ExpectTheChangeAfterTheFirstItemFails(std::forward_list<int>{1, 2, 3}, [](auto& c) {
+                 c.pop_front();
+                 c.push_front(9);
+             });
+         }},
+        {"vector: the front out, one more at the back",
+         [] {
+             ExpectTheChangeAfterTheFirstItemFails(std::vector<int>{1, 2, 3}, [](auto& c) {
+                 c.erase(c.begin());
+                 c.push_back(9);
+             });
+         }},
+        {"vector: an item overwritten",
+         [] {
+             ExpectTheChangeAfterTheFirstItemFails(std::vector<int>{1, 2, 3}, [](auto& c) { c[2] = 7; });
+         }},
+        {"deque: the front out, one more at the back",
+         [] {
+             ExpectTheChangeAfterTheFirstItemFails(std::deque<int>{1, 2, 3}, [](auto& c) {
+                 c.pop_front();
+                 c.push_back(9);
+             });
+         }},
+        {"set: the current item replaced",
+         [] {
+             ExpectTheChangeAfterTheFirstItemFails(std::set<int>{1, 2, 3}, [](auto& c) {
+                 c.erase(1);
+                 c.insert(9);
+             });
+         }},
+        {"map: the current entry replaced",
+         [] {
+             ExpectTheChangeAfterTheFirstItemFails(std::map<int, int>{{1, 1}, {2, 2}}, [](auto& c) {
+                 c.erase(1);
+                 c.emplace(9, 9);
+             });
+         }},
+        {"unordered map: an entry replaced",
+         [] {
+             ExpectTheChangeAfterTheFirstItemFails(std::unordered_map<int, int>{{1, 1}, {2, 2}}, [](auto& c) {
+                 c.erase(c.begin()->first);
+                 c.emplace(9, 9);
+             });
+         }},
+        {"dictionary: the current entry replaced",
+         [] {
+             ExpectTheChangeAfterTheFirstItemFails(Dictionary<int, int>{{1, 1}, {2, 2}, {3, 3}}, [](auto& c) {
+                 c.Remove(1);
+                 c.Add(9, 9);
+             });
+         }},
+        {"dictionary: moved away",
+         [] {
+             ExpectTheChangeAfterTheFirstItemFails(Dictionary<int, int>{{1, 1}, {2, 2}}, [](auto& c) {
+                 Dictionary<int, int> taken = std::move(c);
+             });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.run();
     }
 }
 

@@ -132,6 +132,32 @@ TEST_F(SwipeManagerTest, WithTriggerAtMinLengthAHeldPressSwipesOnceItIsLongEnoug
     EXPECT_EQ(detected.size(), 1u) << "the press already produced its swipe";
 }
 
+TEST_F(SwipeManagerTest, WithTriggerAtMinLengthOnlyAHeldMouseButtonSwipes) {
+    SwipeManager& manager = Place();
+    manager.triggerSwipeAtMinLength = true;
+    auto subscription = Record();
+    auto& queue = Engine::Input::Queue();
+    queue.MouseMove({300, 300});
+    Step(2);
+    EXPECT_TRUE(detected.empty()) << "a mouse that was never pressed";
+
+    queue.MouseDown(0, {100, 100});
+    Step();
+    queue.MouseUp(0, {100, 100});
+    Step();
+    queue.MouseMove({100, 400});
+    Step(2);
+    EXPECT_TRUE(detected.empty()) << "hovering after a tap";
+    EXPECT_FALSE(SwipeManager::IsSwiping());
+
+    queue.MouseDown(0, {100, 100});
+    Step();
+    queue.MouseMove({100, 200});
+    Step();
+    ASSERT_EQ(detected.size(), 1u) << "a held button dragged far enough";
+    EXPECT_EQ(detected[0].swipe, Swipe::Up);
+}
+
 TEST_F(SwipeManagerTest, SubscribingTurnsOnDetectionForGood) {
     Place();
     EXPECT_FALSE(SwipeManager::AutoDetectSwipes());

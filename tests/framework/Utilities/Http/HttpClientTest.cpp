@@ -2,6 +2,7 @@
 // that replace their destination only when complete.
 #include "framework/Utilities/Http/HttpClient.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -213,6 +214,34 @@ TEST_F(HttpClientTest, AFailedOrRefusedDownloadLeavesTheFileAsItWasAndNothingBeh
     } catch (const Engine::InvalidOperationException& e) {
         EXPECT_STREQ(e.what(), "not this one");  // the check's own error reaches the caller
     }
+}
+
+TEST_F(HttpClientTest, ABodyPastTheLimitFailsTheRequestAndNothingIsKept) {
+    server.Serve("/announced", {std::string(5000, 'a')});
+    server.Serve("/unannounced", {std::string(5000, 'u'), Fault::Chunked});
+    server.Serve("/fits", {std::string(1000, 'f')});
+    HttpOptions options = Short();
+    options.MaxBodyBytes = 1000;
+    const auto destination = folder / "package.zip";
+    TempFolder::Write(destination, "old");
+    auto refused = [](const std::exception_ptr& error) {
+        ASSERT_NE(error, nullptr);
+        try {
+            std::rethrow_exception(error);
+        } catch (const HttpRequestException& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("the reply is larger than the limit of 1000 bytes"));
+        }
+    };
+    for (const std::string path : {"/announced", "/unannounced"}) {
+        SCOPED_TRACE(path);
+        refused(Failure(HttpClient(options).GetText(server.Url(path))));
+        refused(Failure(HttpClient(options).DownloadFile(server.Url(path), destination)));
+        EXPECT_EQ(TempFolder::Read(destination), "old");
+        EXPECT_EQ(Files(), std::vector<std::string>{"package.zip"});
+    }
+    EXPECT_EQ(Await(HttpClient(options).GetText(server.Url("/fits"))), std::string(1000, 'f'));
+    options.MaxBodyBytes = 0;
+    EXPECT_THROW(HttpClient{options}, Engine::ArgumentOutOfRangeException);
 }
 
 }  // namespace

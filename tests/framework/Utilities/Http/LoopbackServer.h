@@ -1,7 +1,8 @@
 #pragma once
 // An HTTP server on 127.0.0.1 inside the test process, serving scripted replies that can fail on
 // purpose: an error status, a reply that never comes (until the server is stopped), a body cut
-// short, a body of unknown length, a redirect.
+// short, a body of unknown length, a body that comes two bytes at a time a tenth of a second
+// apart (until the server is stopped), a redirect.
 #include <httplib.h>
 
 #include <algorithm>
@@ -20,7 +21,7 @@ namespace Engine::Testing {
 
 class LoopbackServer {
 public:
-    enum class Fault { None, Status500, Hang, Truncated, Chunked };
+    enum class Fault { None, Status500, Hang, Truncated, Chunked, Drip };
 
     struct Reply {
         Reply(std::string body_ = {}, Fault fault_ = Fault::None, std::string location_ = {})
@@ -119,10 +120,25 @@ private:
                         return true;
                     });
                 return;
+            case Fault::Drip:
+                response.set_content_provider(body->size(), reply.contentType,
+                                              [this, body](size_t offset, size_t, httplib::DataSink& sink) {
+                                                  if (Released(std::chrono::milliseconds(100))) return false;
+                                                  sink.write(body->data() + offset,
+                                                             std::min<size_t>(2, body->size() - offset));
+                                                  return true;
+                                              });
+                return;
             default:
                 response.set_content(*body, reply.contentType.c_str());
                 return;
         }
+    }
+
+    // Waits up to `pause` for the server to stop; true once it is stopping.
+    bool Released(std::chrono::milliseconds pause) {
+        std::unique_lock lock(mutex_);
+        return wake_.wait_for(lock, pause, [this] { return released_; });
     }
 
     httplib::Server server_;

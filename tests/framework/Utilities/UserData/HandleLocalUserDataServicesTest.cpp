@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "engine/Kernel/Errors.h"
 #include "engine/Kernel/KeyValueStore.h"
@@ -94,7 +95,7 @@ TEST_F(UserDataTest, StoredRecordsComeBackWithTheirValuesAndConcreteTypes) {
     Completed(service->Save(garage));
     Completed(service->Save(level));
     Completed(service->SaveAll());
-    EXPECT_EQ(OnDisk("LD-Garage"), R"({"name":"north","part":{"$type":"UserDataProbe.Wheel","size":16}})");
+    EXPECT_EQ(OnDisk("LD-Garage"), R"({"name":"north","part":{"$type":"RecordProbe.Wheel","size":16}})");
 
     Restart();
     auto records = Completed(service->Load({TypeOf<LevelData>(), TypeOf<SoundSetting>(), TypeOf<Garage>()}));
@@ -171,7 +172,9 @@ TEST_F(UserDataTest, SaveAllLogsEveryKeyInCacheOrderBeforeStoringAllInOneWrite) 
 
 struct UnreadableCase {
     const char* name;
-    const char* text;
+    std::string text;
+    // The kind of value stored under the record's key; its text is what is kept aside.
+    Engine::KeyValueStore::Kind kind = Engine::KeyValueStore::Kind::String;
 };
 
 TEST_F(UserDataTest, AnUnreadableRecordIsKeptAsideAndStartsAfreshWhileTheOthersLoad) {
@@ -181,6 +184,9 @@ TEST_F(UserDataTest, AnUnreadableRecordIsKeptAsideAndStartsAfreshWhileTheOthersL
         {"a member of the wrong type", R"({"name":5})"},
         {"an unknown concrete type", R"({"part":{"$type":"Nowhere.Part"}})"},
         {"a concrete type that does not fit", R"({"part":{"$type":"UserDataProbe.SoundSetting"}})"},
+        {"an integer", "12345", Engine::KeyValueStore::Kind::Int},
+        {"a float", "0.5", Engine::KeyValueStore::Kind::Float},
+        {"a second document after a NUL", std::string(R"({"name":"x"})") + '\0' + R"({"name":"y"})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +194,12 @@ TEST_F(UserDataTest, AnUnreadableRecordIsKeptAsideAndStartsAfreshWhileTheOthersL
         {
             Engine::KeyValueStore seed(file);
             seed.SetString("LD-SoundSetting", R"({"volume":0.25})");
-            seed.SetString("LD-Garage", c.text);
+            if (c.kind == Engine::KeyValueStore::Kind::Int)
+                seed.SetInt("LD-Garage", std::stoi(c.text));
+            else if (c.kind == Engine::KeyValueStore::Kind::Float)
+                seed.SetFloat("LD-Garage", std::stof(c.text));
+            else
+                seed.SetString("LD-Garage", c.text);
             seed.SetString("LD-LevelData", R"({"level":9})");
             seed.Save();
         }
@@ -215,6 +226,19 @@ TEST_F(UserDataTest, AnUnreadableRecordIsKeptAsideAndStartsAfreshWhileTheOthersL
         EXPECT_EQ(OnDisk("LD-Garage"), R"({"name":"first","part":null})");
         EXPECT_EQ(OnDisk("LD-Garage.corrupt"), c.text);
     }
+}
+
+// A valid document, but nested far deeper than any record: refused when read, never copied.
+TEST_F(UserDataTest, ARecordNestedTooDeepIsKeptAsideLikeAnyUnreadableOne) {
+    const std::string deep = R"({"pages":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    store->SetString("LD-Notebook", deep);
+    store->Save();
+    Restart();
+    auto notebook = Completed(service->Load<Notebook>());
+    ASSERT_NE(notebook, nullptr);
+    EXPECT_EQ(notebook->pages, Engine::Json::Value::array()) << "a fresh record";
+    EXPECT_THAT(log.Messages(LogType::Error), ElementsAre(HasSubstr("nests deeper than")));
+    EXPECT_EQ(OnDisk("LD-Notebook.corrupt"), deep);
 }
 
 TEST_F(UserDataTest, KeptTextsAreNeverOverwrittenNorKeptTwice) {
@@ -275,7 +299,7 @@ TEST_F(UserDataTest, ARecordThatCannotBeWrittenIsReportedAndTheOthersAreStored) 
 
 TEST_F(UserDataTest, AStoreThatCannotWriteFailsTheSaveWithoutClaimingSuccess) {
     Completed(service->Load<SoundSetting>());
-    std::filesystem::create_directory(file.string() + ".tmp");  // the store's temporary cannot be made
+    std::filesystem::create_directory(file.string() + ".lock");  // the store's save cannot be locked
     log.Clear();
     auto saving = service->SaveAll();
     ASSERT_TRUE(saving.IsFaulted());

@@ -115,8 +115,8 @@ TEST_F(UserDataCrashTest, AKillDuringSaveAllLeavesTheRecordsOfOneCompleteSave) {
     // Stopped at each step of a save: before the store's rename the records of the save before
     // are there, from the rename on those of the save that was running.
     for (int save : {0, 1}) {
-        for (Step step :
-             {Step::TempOpened, Step::ChunkWritten, Step::TempSynced, Step::Renamed, Step::FolderSynced}) {
+        for (Step step : {Step::TempOpened, Step::ChunkWritten, Step::TempSynced, Step::BackupKept,
+                          Step::Renamed, Step::FolderSynced}) {
             SCOPED_TRACE("save " + std::to_string(save) + " step " + std::to_string(static_cast<int>(step)));
             SaveGeneration(file, 0);
             int readEnd = -1;

@@ -8,19 +8,14 @@
 
 #include "engine/Kernel/Json.h"
 #include "framework/Utilities/UserData/ILocalData.h"
+#include "tests/support/RecordProbe.h"
 
 namespace UserDataProbe {
 
 using Grundwerk::Scripts::Interfaces::ILocalData;
 
-struct IPart {
-    virtual ~IPart() = default;
-};
-BOOST_DESCRIBE_STRUCT(IPart, (), ())
-struct Wheel : IPart {
-    int size = 0;
-};
-BOOST_DESCRIBE_STRUCT(Wheel, (IPart), (size))
+using RecordProbe::IPart;
+using RecordProbe::Wheel;
 
 struct SoundSetting : ILocalData {
     float volume = 0.0f;
@@ -47,6 +42,13 @@ struct Garage : ILocalData {
 };
 BOOST_DESCRIBE_STRUCT(Garage, (ILocalData), (name, part))
 
+// Keeps free-form JSON as it is.
+struct Notebook : ILocalData {
+    Engine::Json::Value pages;
+    void Init() override { pages = Engine::Json::Value::array(); }
+};
+BOOST_DESCRIBE_STRUCT(Notebook, (ILocalData), (pages))
+
 // Never registered.
 struct Unregistered : ILocalData {
     int value = 0;
@@ -64,11 +66,11 @@ BOOST_DESCRIBE_STRUCT(SoundSetting, (ILocalData), (channel))
 }  // namespace Other
 
 inline void RegisterProbeRecords() {
-    Engine::Register<IPart>();
-    Engine::Json::RegisterRecord<Wheel>();
+    RecordProbe::RegisterParts();
     Engine::Json::RegisterRecord<SoundSetting>();
     Engine::Json::RegisterRecord<LevelData>();
     Engine::Json::RegisterRecord<Garage>();
+    Engine::Json::RegisterRecord<Notebook>();
     Engine::Json::RegisterRecord<Other::SoundSetting>();
 }
 

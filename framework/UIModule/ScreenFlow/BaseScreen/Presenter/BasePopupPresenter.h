@@ -5,8 +5,9 @@
 // BasePopupPresenter<TView, TModel> derives from BasePopupPresenter<TView>, not from the screen
 // model form; its model logic is the same.
 //
-// The screen manager tells popups from screens by this template (any specialisation of it among
-// the bases), and overlay popups by their PopupInfoAttribute.
+// The screen manager tells popups from screens by the class itself (every specialisation derives
+// from PopupPresenterKind, whatever its registration says), and overlay popups by their
+// PopupInfoAttribute.
 #include <boost/describe.hpp>
 
 #include <memory>
@@ -17,11 +18,18 @@
 
 namespace Grundwerk::Scripts::UIModule::ScreenFlow::BaseScreen::Presenter {
 
+// What makes a presenter a popup: the C++ class derives from it, so no registration detail can
+// leave it out.
+class PopupPresenterKind {
+public:
+    virtual ~PopupPresenterKind() = default;
+};
+
 template <class TView, class TModel = void>
 class BasePopupPresenter;
 
 template <class TView>
-class BasePopupPresenter<TView, void> : public BaseScreenPresenter<TView> {
+class BasePopupPresenter<TView, void> : public BaseScreenPresenter<TView>, public PopupPresenterKind {
     using Base = BaseScreenPresenter<TView>;
 
 public:

@@ -18,7 +18,8 @@
 //   };
 //
 // A subclass lists its base with BOOST_DESCRIBE_CLASS (or `.Base<>()` at registration): the type
-// registry walks the described bases to tell popups from screens.
+// registry walks the described bases for the attributes a subclass inherits. Whether a presenter
+// is a popup comes from its C++ class alone (BasePopupPresenter.h).
 //
 // A subclass of a model form that overrides BindData(model) adds `using Base::BindData;` for the
 // parameterless form it hides. An override of OnViewReady runs the base's too, or the

@@ -159,11 +159,10 @@ TEST_F(LoadImageHelperTest, AWidgetShowsASpinnerWhileItsPictureLoadsThenFadesItI
     EXPECT_FLOAT_EQ(avatar.Alpha(), 0.0f);
     EXPECT_TRUE(avatar.PreserveAspect());
 
-    // Another widget asking for the same picture meanwhile is left as it is.
-    Image& other = MakeWidget("Other");
-    Task<> ignored = loader->LoadSpriteFromUrl(other, url);
-    EXPECT_TRUE(ignored.IsCompletedSuccessfully());
-    EXPECT_FLOAT_EQ(other.Alpha(), 0.8f);
+    // Another widget asking for the same picture meanwhile waits for the same request.
+    Image& other = MakeWidget("Other", 0.6f);
+    Task<> joined = loader->LoadSpriteFromUrl(other, url);
+    EXPECT_FLOAT_EQ(other.Alpha(), 0.0f);
 
     ASSERT_TRUE(PumpUntil([&] { return spinnerImage != nullptr || shown.IsCompleted(); }));
     ASSERT_NE(spinnerImage, nullptr) << "the spinner came before the picture";
@@ -175,14 +174,18 @@ TEST_F(LoadImageHelperTest, AWidgetShowsASpinnerWhileItsPictureLoadsThenFadesItI
     EXPECT_EQ(avatar.GetSprite()->texture->width, 64);
     EXPECT_FALSE(avatar.PreserveAspect()) << "preserve-aspect is back as it was";
     EXPECT_EQ(Spinners(avatar), 0) << "the spinner went back to its pool";
-    EXPECT_EQ(pools->CountPooled(IconTemplate()), 1);
     EXPECT_FLOAT_EQ(avatar.Alpha(), 0.0f);
     Frames(15);
     EXPECT_GT(avatar.Alpha(), 0.0f);
     EXPECT_LT(avatar.Alpha(), 0.8f);
     Frames(16);
     EXPECT_FLOAT_EQ(avatar.Alpha(), 0.8f);
-    EXPECT_EQ(other.GetSprite(), nullptr);
+    Await(joined);
+    ASSERT_NE(other.GetSprite(), nullptr) << "the other widget got the picture too";
+    EXPECT_EQ(other.GetSprite()->texture, avatar.GetSprite()->texture);
+    EXPECT_FLOAT_EQ(other.Alpha(), 0.6f);
+    EXPECT_EQ(Spinners(other), 0);
+    EXPECT_EQ(pools->CountPooled(IconTemplate()), 2) << "both spinners went back to their pool";
     EXPECT_EQ(server.Requests("/cat.png"), 1);
 
     // Cached now: set at once, no spinner, no fade.
@@ -192,6 +195,53 @@ TEST_F(LoadImageHelperTest, AWidgetShowsASpinnerWhileItsPictureLoadsThenFadesItI
     EXPECT_EQ(again.GetSprite()->texture, avatar.GetSprite()->texture);
     EXPECT_FLOAT_EQ(again.Alpha(), 0.5f);
     EXPECT_EQ(again.GetTransform().ChildCount(), 0);
+}
+
+// A recycled cell asked for one picture and then another: it ends showing the last one asked for,
+// at its own alpha, whichever download ends first.
+TEST_F(LoadImageHelperTest, TheLatestRequestOfAWidgetWins) {
+    const std::string cat = server.Url("/cat.png");
+    const std::string dog = server.Url("/dog.jpg");
+    const std::string jpeg = server.Url("/other.jpg");
+    server.Serve("/other.jpg", LoopbackServer::Reply(Testing::Jpeg(7, 3)));
+    ASSERT_NE(Await(loader->LoadSpriteFromUrl(dog)), nullptr);
+
+    struct Case {
+        const char* name;
+        std::string first, second;
+        int expectedWidth;
+    };
+    const Case cases[] = {
+        {"a download, then a cached picture in the same frame", cat, dog, 20},
+        {"two downloads", cat + "?again", jpeg, 7},
+    };
+    int cell = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image& image = MakeWidget("Cell" + std::to_string(++cell));
+        Task<> first = loader->LoadSpriteFromUrl(image, c.first);
+        Task<> second = loader->LoadSpriteFromUrl(image, c.second);
+        Await(first);
+        Await(second);
+        Frames(31);
+        ASSERT_NE(image.GetSprite(), nullptr);
+        EXPECT_EQ(image.GetSprite()->texture->width, c.expectedWidth);
+        EXPECT_FLOAT_EQ(image.Alpha(), 0.8f);
+        EXPECT_FALSE(image.PreserveAspect());
+        EXPECT_EQ(Spinners(image), 0);
+    }
+    EXPECT_EQ(pools->CountSpawned(IconTemplate()), 0) << "every spinner went back";
+
+    // Asked again while its picture fades in: the new picture fades in to the widget's own alpha.
+    Image& image = MakeWidget("Fading", 0.5f);
+    loader->LoadSpriteFromUrl(image, server.Url("/dog.jpg?v=2")).Forget();
+    ASSERT_TRUE(PumpUntil([&] { return image.GetSprite() != nullptr; }));
+    Frames(10);
+    ASSERT_GT(image.Alpha(), 0.0f);
+    ASSERT_LT(image.Alpha(), 0.5f);
+    Await(loader->LoadSpriteFromUrl(image, server.Url("/dog.jpg?v=3")));
+    Frames(31);
+    EXPECT_FLOAT_EQ(image.Alpha(), 0.5f);
 }
 
 TEST_F(LoadImageHelperTest, AFailedWidgetKeepsItsSpinnerUntilALaterLoadSucceeds) {
